@@ -1,0 +1,29 @@
+// The page's view of the host's command bridge. The host injects a script that
+// defines window.__VELLUMWICK__ before the page's own module runs; this file only
+// names its shape and finds it.
+
+/** Arguments of a command: an object with camelCase keys, or raw bytes. */
+export type InvokeArgs = Record<string, unknown> | ArrayBuffer | ArrayBufferView;
+
+/** What the host's bridge script puts on the window. */
+export interface VellumwickBridge {
+  readonly transport: string;
+  /** Resolves with the command's JSON result; rejects with the bare error value. */
+  invoke(name: string, args?: InvokeArgs): Promise<unknown>;
+  /** The file protocol's address of an absolute file path. */
+  fileAddress(path: string): string;
+}
+
+declare global {
+  interface Window {
+    __VELLUMWICK__?: VellumwickBridge;
+  }
+}
+
+/** The text with which every call fails when the page runs without the host. */
+export const kNoBridge = "Command bridge is not available";
+
+/** The injected bridge, or null when the page runs outside the host. */
+export function findBridge(): VellumwickBridge | null {
+  return window.__VELLUMWICK__ ?? null;
+}

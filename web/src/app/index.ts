@@ -1,0 +1,13 @@
+// The command layer's public door: everything other folders may use from app/.
+export type { InvokeArgs, VellumwickBridge } from "./bridge";
+export { errorText } from "./errorText";
+export { invoke } from "./invoke";
+export { showOpenDialog, showSaveDialog } from "./dialogs";
+export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialogs";
+export { alert, confirm, prompt } from "./modals";
+export { kProductTitle } from "./product";
+export type { ConfirmOptions, MessageKind } from "./modals";
+export { closeWindow, isFullscreen, setFullscreen } from "./nativeWindow";
+export { openPath } from "./opener";
+export { fileProtocolAddress } from "./fileProtocol";
+export { mountRoot } from "./mount";

@@ -1,0 +1,23 @@
+import { act } from "react";
+import { afterEach, expect, it, vi } from "vitest";
+
+afterEach(() => {
+  document.body.replaceChildren();
+  vi.resetModules();
+});
+
+it("mounts the workspace shell into #root as its last step", async () => {
+  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+  document.body.innerHTML = '<div id="root"></div>';
+  await act(async () => {
+    await import("./main");
+  });
+  const root = document.getElementById("root");
+  expect(root?.children).toHaveLength(1);
+  expect(root?.firstElementChild?.className).toBe("app-shell");
+  expect(root?.textContent).toBe("Vellumwick – Penholm");
+});
+
+it("refuses to start without a mount point", async () => {
+  await expect(import("./main")).rejects.toThrow("The page has no #root element to mount into");
+});

@@ -1,0 +1,2 @@
+// The workspace's public door.
+export { App } from "./App";
