@@ -88,7 +88,7 @@ TEST(AssetResolution, Table) {
 }
 
 TEST(AssetResolution, FailsOnlyWithoutAPage) {
-  const SmallTable t({{"/a.css", "x"}});
+  const SmallTable t(std::vector<std::pair<std::string, std::string>>{{"/a.css", "x"}});
   EXPECT_EQ(resolve_asset_request(t.table(), "/missing"), nullptr);
   EXPECT_NE(resolve_asset_request(t.table(), "/a.css"), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "lib/app_context.h"
 #include "lib/command_request.h"
 #include "lib/framework.h"
+#include "lib/ipc_json.h"
 
 namespace vw::host {
 
@@ -25,12 +26,19 @@ struct IpcRequest {
   std::string name;
   std::optional<nlohmann::json> payload;  // nullopt: the page sent raw bytes
   RequestSource source;
+  // Keys that the payload's text gave twice inside an object; records refuse them.
+  DuplicateKeys duplicates;
 };
 
 struct IpcReply {
   bool ok = false;
-  nlohmann::json value;  // result, or the error (a JSON string)
+  nlohmann::ordered_json value;  // result (records keep their key order), or the error text
 };
+
+// A request from the payload's JSON text (nullopt: raw bytes). Fails with the JSON
+// reader's message when the text is not JSON.
+Result<IpcRequest> parse_ipc_request(std::string name, std::optional<std::string_view> payload_text,
+                                     RequestSource source);
 
 class Bridge {
  public:

@@ -13,6 +13,8 @@
 
 namespace vw {
 
+class DuplicateKeys;  // lib/ipc_json.h
+
 // What a command body may learn of the application: its paths. Taken from the
 // calling window, never from the arguments.
 struct AppHandle {
@@ -27,7 +29,9 @@ Result<std::string> application_data_directory(const AppHandle& app);
 // Success carries the result as a JSON value; failure carries the error text.
 struct CommandReply {
   bool ok = false;
-  nlohmann::json value;  // result, or the error text as a JSON string
+  // The result, or the error text as a JSON string. Ordered: records keep their keys
+  // in the order the command's result type lists them.
+  nlohmann::ordered_json value;
 };
 
 struct CommandRequest {
@@ -37,6 +41,9 @@ struct CommandRequest {
   const AppHandle* app = nullptr;
   // Answers the page's pending call; called exactly once when dispatch returns true.
   std::function<void(CommandReply)> reply;
+  // The keys that the payload's text repeated inside an object (parse_ipc_payload);
+  // nullptr when unknown. Records refuse a repeated field with it.
+  const DuplicateKeys* duplicate_keys = nullptr;
 };
 
 // True when the name is one of the program's commands: the request has then been

@@ -1,0 +1,94 @@
+// The program's 32 commands, grouped by the area whose body does the work. An entry
+// is bound by naming its body: command<body_function>(...).
+#include "lib/command_table.h"
+
+#include <cstring>
+
+namespace vw {
+namespace {
+
+using K = ArgKind;
+using R = ResultKind;
+
+constexpr KeySpec kRoot{"root"};
+constexpr KeySpec kApp{"app", K::kApp};
+
+constexpr CommandSpec kCommands[] = {
+    // Project storage
+    command("initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}, R::kNull),
+    command("ensure_new_project", {kRoot}, R::kNull),
+    command("read_project_file", {kRoot, {"relativePath"}}, R::kString),
+    command("write_project_file", {kRoot, {"relativePath"}, {"contents"}}, R::kNull),
+    command("delete_project_file", {kRoot, {"relativePath"}}, R::kNull),
+    command("list_project_files", {kRoot}, R::kStringList),
+    command("atomic_write_project_files",
+            {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}, R::kNull),
+    command("atomic_write_project_records",
+            {kRoot, {"transactionId"}, {"records", K::kProjectRecordWriteList}}, R::kNull),
+    command("recover_project_transactions", {kRoot}, R::kInteger),
+    command("prepare_migration", {kRoot}, R::kNull),
+    command("backup_layout_for_migration", {kRoot}, R::kBoolean),
+    // Manuscript workspace
+    command("import_project_font", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedFont"),
+    command("import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),
+    // Media library
+    command("read_project_binary", {kRoot, {"relativePath"}}, R::kString),
+    command("read_project_image_png", {kRoot, {"relativePath"}}, R::kString),
+    command("import_project_image",
+            {kRoot, {"sourcePath"}, {"existing", K::kExistingHashList}}, R::kRecord, "MediaAsset"),
+    command("replace_project_image", {kRoot, {"asset", K::kMediaAsset}, {"sourcePath"}},
+            R::kRecord, "MediaAsset"),
+    command("delete_project_media", {kRoot, {"asset", K::kMediaAsset}}, R::kNull),
+    command("inspect_project_media", {kRoot, {"assets", K::kMediaAssetList}}, R::kRecord,
+            "MediaInspection"),
+    command("regenerate_project_thumbnail", {kRoot, {"asset", K::kMediaAsset}}, R::kRecord,
+            "MediaAsset"),
+    command("import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
+    command("import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
+            "ImportedIdentityImage"),
+    // Study room and study packages
+    command("inspect_study_theme", {{"sourcePath"}}, R::kRecord, "StudyManifest"),
+    command("import_study_theme", {kApp, {"sourcePath"}}, R::kRecord, "InstalledStudyTheme"),
+    command("list_installed_study_themes", {kApp}, R::kRecordList, "InstalledStudyTheme"),
+    command("remove_study_theme", {kApp, {"themeId"}}, R::kNull),
+    // Story world, atlas and timeline
+    command("import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
+    command("inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString),
+    // Book design, Open Book and export
+    command("write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
+    // Writing challenges, snapshots and certificates
+    command("create_project_snapshot", {kRoot, {"label"}}, R::kString),
+    command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
+    command("restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
+};
+
+constexpr CommandTable kBuiltinTable{kCommands};
+
+static_assert(std::size(kCommands) == 32);
+// The lookup relies on these bounds to refuse other lengths without comparing.
+static_assert(kBuiltinTable.min_length() == 16 && kBuiltinTable.max_length() == 29);
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
+      if (kCommands[i].name == kCommands[j].name) return false;
+    }
+  }
+  return true;
+}(), "command names are unique");
+
+}  // namespace
+
+const CommandSpec* CommandTable::find(std::string_view name) const noexcept {
+  const std::size_t length = name.size();
+  if (length < min_length_ || length > max_length_) return nullptr;
+  for (const CommandSpec& command : commands_) {
+    if (command.name.size() == length && std::memcmp(command.name.data(), name.data(), length) == 0) {
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
+const CommandTable& builtin_command_table() { return kBuiltinTable; }
+
+}  // namespace vw

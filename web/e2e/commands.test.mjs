@@ -1,0 +1,192 @@
+// The command interface as the page sees it: replies and rejections, the permission
+// check, the opener's scope, dialogs answered from the queue and the test controls.
+import assert from "node:assert/strict";
+import { after, before, beforeEach, describe, it } from "node:test";
+
+import { invoke, launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+
+let host;
+let browser;
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+  await openApp(browser.page, host);
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+beforeEach(() => host.control("/test/reset", {}));
+
+describe("invoke", () => {
+  const cases = [
+    { name: "plugin:app|version", args: {}, ok: true, value: "0.11.0" },
+    // The window is configured to start in full screen.
+    { name: "plugin:window|is_fullscreen", args: { label: "main" }, ok: true, value: true },
+    { name: "no_such_command", args: {}, ok: false, value: "Command no_such_command not found" },
+    {
+      name: "read_project_file",
+      args: {},
+      ok: false,
+      value:
+        "invalid args `root` for command `read_project_file`: command read_project_file missing required key root",
+    },
+    {
+      name: "plugin:window|minimize",
+      args: { label: "main" },
+      ok: false,
+      value: "Command plugin:window|minimize not allowed by ACL",
+    },
+    {
+      name: "plugin:shell|execute",
+      args: {},
+      ok: false,
+      value: "Command plugin:shell|execute not allowed by ACL",
+    },
+  ];
+  for (const c of cases) {
+    it(`${c.name} ${c.ok ? "resolves with" : "rejects with the bare string"} ${JSON.stringify(c.value)}`, async () => {
+      const outcome = await invoke(browser.page, c.name, c.args);
+      assert.deepEqual(outcome, { ok: c.ok, value: c.value, type: typeof c.value });
+    });
+  }
+
+  it("a refused command runs nothing but is still logged as called", async () => {
+    await invoke(browser.page, "plugin:window|minimize", { label: "main" });
+    assert.deepEqual(await logOf(host, ["plugin:window|minimize"]), [
+      { command: "plugin:window|minimize", args: { label: "main" } },
+    ]);
+    assert.deepEqual(await host.control("/test/state"), { fullscreen: true, closed: false });
+  });
+});
+
+describe("window state", () => {
+  it("set_fullscreen and close change the recorded state, and reset restores the start", async () => {
+    const page = browser.page;
+    assert.equal((await invoke(page, "plugin:window|set_fullscreen", { label: "main", value: false })).ok, true);
+    assert.deepEqual(await invoke(page, "plugin:window|is_fullscreen", { label: "main" }), {
+      ok: true,
+      value: false,
+      type: "boolean",
+    });
+    assert.equal((await invoke(page, "plugin:window|close", { label: "main" })).ok, true);
+    assert.deepEqual(await host.control("/test/state"), { fullscreen: false, closed: true });
+    await host.control("/test/reset", {});
+    assert.deepEqual(await host.control("/test/state"), { fullscreen: true, closed: false });
+  });
+});
+
+describe("opener", () => {
+  const allowed = ["http://example.com/a", "https://example.com/b?c=d", "mailto:ink@example.com", "tel:+441234"];
+  for (const url of allowed) {
+    it(`open_url ${url} goes to the system's handler`, async () => {
+      const outcome = await invoke(browser.page, "plugin:opener|open_url", { url });
+      assert.deepEqual(outcome, { ok: true, value: null, type: "object" });
+      assert.deepEqual(await host.control("/test/opened"), [{ kind: "url", value: url }]);
+    });
+  }
+
+  const refused = [
+    { args: { url: "ftp://example.com/file" }, error: "Not allowed to open url ftp://example.com/file" },
+    { args: { url: "file:///etc/hosts" }, error: "Not allowed to open url file:///etc/hosts" },
+    {
+      args: { url: "https://example.com/", with: "firefox" },
+      error: "Not allowed to open url https://example.com/ with firefox",
+    },
+  ];
+  for (const c of refused) {
+    it(`open_url ${JSON.stringify(c.args)} is refused`, async () => {
+      const outcome = await invoke(browser.page, "plugin:opener|open_url", c.args);
+      assert.deepEqual(outcome, { ok: false, value: c.error, type: "string" });
+      assert.deepEqual(await host.control("/test/opened"), []);
+    });
+  }
+
+  it("open_path opens any path with the default handler", async () => {
+    const path = "/tmp/exports/The Long Winter.docx";
+    assert.equal((await invoke(browser.page, "plugin:opener|open_path", { path })).ok, true);
+    assert.deepEqual(await host.control("/test/opened"), [{ kind: "path", value: path }]);
+  });
+});
+
+describe("dialogs", () => {
+  it("confirmations take the queued answers in order, then count as No", async () => {
+    await host.control("/test/dialogs", { answers: [true, false] });
+    const ask = () =>
+      invoke(browser.page, "plugin:dialog|message", { message: "Delete this scene?", buttons: "YesNo" });
+    assert.equal((await ask()).value, true);
+    assert.equal((await ask()).value, false);
+    assert.equal((await ask()).value, false);
+  });
+
+  it("open and save dialogs take paths, lists or null, and cancel when nothing is queued", async () => {
+    await host.control("/test/dialogs", {
+      answers: ["/tmp/cover.png", ["/tmp/a.png", "/tmp/b.png"], null, "/tmp/book.pdf"],
+    });
+    const page = browser.page;
+    const open = (options) => invoke(page, "plugin:dialog|open", { options });
+    const save = () => invoke(page, "plugin:dialog|save", { options: { title: "Export" } });
+    assert.equal((await open({ multiple: false })).value, "/tmp/cover.png");
+    assert.deepEqual((await open({ multiple: true })).value, ["/tmp/a.png", "/tmp/b.png"]);
+    assert.equal((await open({ directory: true })).value, null);
+    assert.equal((await save()).value, "/tmp/book.pdf");
+    assert.equal((await save()).value, null);
+  });
+});
+
+describe("test controls", () => {
+  it("/test/fail answers the given text for the next N calls only", async () => {
+    await host.control("/test/fail", { command: "plugin:app|version", error: "disk on fire", times: 2 });
+    const version = () => invoke(browser.page, "plugin:app|version", {});
+    assert.deepEqual(await version(), { ok: false, value: "disk on fire", type: "string" });
+    assert.deepEqual(await version(), { ok: false, value: "disk on fire", type: "string" });
+    assert.deepEqual(await version(), { ok: true, value: "0.11.0", type: "string" });
+  });
+
+  it("/test/log lists the calls with their arguments in order", async () => {
+    const page = browser.page;
+    await invoke(page, "plugin:app|version", {});
+    await invoke(page, "plugin:opener|open_url", { url: "https://example.com/" });
+    await invoke(page, "plugin:app|version", {});
+    assert.deepEqual(await logOf(host, ["plugin:app|version", "plugin:opener|open_url"]), [
+      { command: "plugin:app|version", args: {} },
+      { command: "plugin:opener|open_url", args: { url: "https://example.com/" } },
+      { command: "plugin:app|version", args: {} },
+    ]);
+  });
+
+  it("a slow command holds up the one that arrived after it", async () => {
+    const page = browser.page;
+    await host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 300 });
+    // The second call is sent only once the host has begun the first.
+    await page.evaluate(() => {
+      window.__vwGate = new Promise((resolve) => (window.__vwOpenGate = resolve));
+    });
+    const finished = page.evaluate(async () => {
+      const order = [];
+      const call = (name, args) => window.__VELLUMWICK__.invoke(name, args).then(() => order.push(name));
+      const slow = call("plugin:window|is_fullscreen", { label: "main" });
+      await window.__vwGate;
+      const quick = call("plugin:app|version", {});
+      await Promise.all([slow, quick]);
+      return order;
+    });
+    await waitForLog(["plugin:window|is_fullscreen"]);
+    await page.evaluate(() => window.__vwOpenGate());
+    assert.deepEqual(await finished, ["plugin:window|is_fullscreen", "plugin:app|version"]);
+    await host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 0 });
+  });
+});
+
+// Polls the host's log until these commands appear in it; the controls are answered
+// while a command runs.
+async function waitForLog(names) {
+  for (;;) {
+    const seen = (await logOf(host, names)).map((entry) => entry.command);
+    if (names.every((name) => seen.includes(name))) return;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
