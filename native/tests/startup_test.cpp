@@ -169,6 +169,9 @@ TEST(ProcessEnd, StatusesAndTexts) {
 }
 
 TEST(ProcessEnd, NoThreadStackIsFatal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves the address space that this test takes away";
+#endif
   ChildResult r = run_probe("no-thread-stack");
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err.rfind("unable to create thread with 8MiB stack: ", 0), 0u) << r.err;

@@ -1,0 +1,18 @@
+// The desktop's default handlers: URLs and paths opened with the program the user
+// chose for them, and a file shown in its folder by the file manager.
+#pragma once
+
+#include <string>
+
+#include "support/result.h"
+
+namespace vw::host {
+
+// Errors carry GLib's message text.
+Status open_url_with_default_handler(const std::string& url);
+Status open_path_with_default_handler(const std::string& path);
+// Asks the file manager to show `path` selected in its folder; when no file manager
+// answers, opens the folder that holds it.
+Status reveal_path_in_folder(const std::string& path);
+
+}  // namespace vw::host

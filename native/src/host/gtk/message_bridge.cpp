@@ -1,0 +1,126 @@
+// Script messages in, bridge replies out. The handling runs from an idle callback,
+// never inside WebKit's message delivery, so a dialog's nested loop does not run
+// inside WebKit's own dispatch.
+#include "host/gtk/message_bridge.h"
+
+#include <utility>
+
+namespace vw::host {
+
+Result<IpcRequest> parse_bridge_message(std::string_view json_text, RequestSource source) {
+  nlohmann::json message = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (!message.is_object()) return make_error("invalid command message");
+  auto name = message.find("name");
+  if (name == message.end() || !name->is_string()) return make_error("invalid command message");
+  IpcRequest request;
+  request.name = name->get<std::string>();
+  request.source = std::move(source);
+  auto bytes = message.find("bytes");
+  if (bytes != message.end() && bytes->is_boolean() && bytes->get<bool>()) {
+    return request;  // raw bytes: no payload
+  }
+  auto payload = message.find("payload");
+  // JSON drops an undefined payload; the page's script sends {} in that case.
+  request.payload = payload == message.end() ? nlohmann::json::object() : std::move(*payload);
+  return request;
+}
+
+RequestSource source_for_uri(const char* uri) {
+  RequestSource source;
+  source.window_label = kMainWindowLabel;
+  source.webview_label = kMainWindowLabel;
+  if (!uri) return source;
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+  if (!parsed) return source;
+  const char* host = g_uri_get_host(parsed);
+  std::string origin = std::string(g_uri_get_scheme(parsed)) + "://" + (host ? host : "");
+  if (g_uri_get_port(parsed) != -1) origin += ":" + std::to_string(g_uri_get_port(parsed));
+  const bool bare = g_uri_get_userinfo(parsed) == nullptr;
+  g_uri_unref(parsed);
+  source.local_origin = bare && origin == kAppOrigin;
+  source.origin = std::move(origin);
+  return source;
+}
+
+std::string reply_json(const IpcReply& reply) {
+  nlohmann::json out = {{"ok", reply.ok}, {"value", reply.value}};
+  // Invalid UTF-8 in a result must not throw out of the bridge.
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+MessageBridge::MessageBridge(Bridge& bridge, WebKitWebView* view,
+                             WebKitUserContentManager* manager)
+    : bridge_(bridge),
+      view_(ref_object(view)),
+      manager_(ref_object(manager)) {
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      manager, kMessageHandlerName, nullptr);
+  const std::string signal =
+      std::string("script-message-with-reply-received::") + kMessageHandlerName;
+  handler_ = g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_message), this);
+}
+
+MessageBridge::~MessageBridge() {
+  shut_down();
+  if (g_signal_handler_is_connected(manager_.get(), handler_)) {
+    g_signal_handler_disconnect(manager_.get(), handler_);
+  }
+}
+
+void MessageBridge::shut_down() {
+  closed_ = true;
+  if (idle_) g_source_remove(idle_);
+  idle_ = 0;
+  for (Pending& pending : queue_) webkit_script_message_reply_unref(pending.reply);
+  queue_.clear();
+}
+
+gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
+                                   WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<MessageBridge*>(data);
+  if (self->closed_) return FALSE;
+  GCharPtr text(jsc_value_to_json(value, 0));
+  RequestSource source = source_for_uri(webkit_web_view_get_uri(self->view_.get()));
+  self->queue_.push_back(Pending{
+      parse_bridge_message(text ? std::string_view(text.get()) : std::string_view(), source),
+      ref_object(jsc_value_get_context(value)),
+      webkit_script_message_reply_ref(reply)});
+  if (!self->idle_) self->idle_ = g_idle_add(on_idle, self);
+  return TRUE;  // answered later, from the queue
+}
+
+gboolean MessageBridge::on_idle(gpointer data) {
+  auto* self = static_cast<MessageBridge*>(data);
+  self->idle_ = 0;
+  // Inside a dialog's nested loop the outer drain is still running: it takes what
+  // arrived once the current request is answered.
+  if (!self->busy_) self->drain();
+  return G_SOURCE_REMOVE;
+}
+
+void MessageBridge::drain() {
+  busy_ = true;
+  while (!queue_.empty() && !closed_) {
+    Pending pending = std::move(queue_.front());
+    queue_.pop_front();
+    IpcReply reply = pending.request.ok()
+                         ? bridge_.handle(pending.request.value())
+                         : IpcReply{false, nlohmann::json(pending.request.error())};
+    if (!closed_) answer(pending, reply);
+    webkit_script_message_reply_unref(pending.reply);
+  }
+  busy_ = false;
+}
+
+void MessageBridge::answer(Pending& pending, const IpcReply& reply) {
+  const std::string text = reply_json(reply);
+  JSCValue* value = jsc_value_new_from_json(pending.js.get(), text.c_str());
+  if (!value) {
+    webkit_script_message_reply_return_error_message(pending.reply, "invalid command reply");
+    return;
+  }
+  webkit_script_message_reply_return_value(pending.reply, value);
+  g_object_unref(value);
+}
+
+}  // namespace vw::host

@@ -1,0 +1,145 @@
+// The window backend's pure pieces: reading the page's bridge messages, who counts as
+// the application's origin, which navigations stay, and the file-filter patterns.
+#include <gtest/gtest.h>
+
+#include "host/gtk/dialogs.h"
+#include "host/gtk/message_bridge.h"
+#include "host/gtk/web_view.h"
+
+namespace vw::host {
+namespace {
+
+struct MessageCase {
+  const char* json;
+  const char* name;             // nullptr: the message is refused
+  const char* payload;          // nullptr: raw bytes, no payload
+};
+
+class BridgeMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(BridgeMessage, IsReadAsTheScriptSendsIt) {
+  const MessageCase& c = GetParam();
+  RequestSource source;
+  source.origin = "vellumwick://app";
+  Result<IpcRequest> request = parse_bridge_message(c.json, source);
+  if (!c.name) {
+    ASSERT_FALSE(request.ok());
+    EXPECT_EQ(request.error(), "invalid command message");
+    return;
+  }
+  ASSERT_TRUE(request.ok()) << request.error();
+  EXPECT_EQ(request.value().name, c.name);
+  EXPECT_EQ(request.value().source.origin, "vellumwick://app");
+  if (c.payload) {
+    ASSERT_TRUE(request.value().payload.has_value());
+    EXPECT_EQ(*request.value().payload, nlohmann::json::parse(c.payload));
+  } else {
+    EXPECT_FALSE(request.value().payload.has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BridgeMessage,
+    testing::Values(
+        MessageCase{R"({"name":"read_project_file","payload":{"root":"/p","relativePath":"a é"}})",
+                    "read_project_file", R"({"root":"/p","relativePath":"a é"})"},
+        MessageCase{R"({"name":"plugin:dialog|open","payload":[1,null]})", "plugin:dialog|open",
+                    "[1,null]"},
+        MessageCase{R"({"name":"write_export_binary","bytes":true})", "write_export_binary",
+                    nullptr},
+        MessageCase{R"({"name":"x","bytes":false,"payload":{"a":1}})", "x", R"({"a":1})"},
+        // JSON drops an undefined payload; the script's default is an empty object.
+        MessageCase{R"({"name":"list_installed_study_themes"})", "list_installed_study_themes",
+                    "{}"},
+        MessageCase{R"({"payload":{}})", nullptr, nullptr},
+        MessageCase{R"({"name":7,"payload":{}})", nullptr, nullptr},
+        MessageCase{R"(["read_project_file"])", nullptr, nullptr},
+        MessageCase{R"("read_project_file")", nullptr, nullptr},
+        MessageCase{R"({"name":"x",)", nullptr, nullptr},
+        MessageCase{"", nullptr, nullptr}));
+
+struct OriginCase {
+  const char* uri;
+  bool local;
+  const char* origin;
+};
+
+class RequestOrigin : public testing::TestWithParam<OriginCase> {};
+
+TEST_P(RequestOrigin, IsLocalOnlyForTheApplicationsOwnOrigin) {
+  const OriginCase& c = GetParam();
+  RequestSource source = source_for_uri(c.uri);
+  EXPECT_EQ(source.local_origin, c.local) << (c.uri ? c.uri : "(none)");
+  EXPECT_EQ(source.origin, c.origin);
+  EXPECT_EQ(source.window_label, "main");
+  EXPECT_EQ(source.webview_label, "main");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, RequestOrigin,
+    testing::Values(OriginCase{"vellumwick://app/index.html", true, "vellumwick://app"},
+                    OriginCase{"vellumwick://app/study?x=1#y", true, "vellumwick://app"},
+                    OriginCase{"vellumwick://app", true, "vellumwick://app"},
+                    OriginCase{"vellumwick://app:8080/index.html", false,
+                               "vellumwick://app:8080"},
+                    OriginCase{"vellumwick://apps/index.html", false, "vellumwick://apps"},
+                    OriginCase{"vellumwick://evil@app/index.html", false, "vellumwick://app"},
+                    OriginCase{"https://app/index.html", false, "https://app"},
+                    OriginCase{"http://localhost:1420/", false, "http://localhost:1420"},
+                    OriginCase{"asset://localhost/%2Ftmp%2Fa.html", false, "asset://localhost"},
+                    OriginCase{"not a uri", false, ""},
+                    OriginCase{nullptr, false, ""}));
+
+TEST(Navigation, StaysOnTheApplicationsOriginAndPageMadeContent) {
+  const std::pair<const char*, bool> cases[] = {
+      {"vellumwick://app/index.html", true},
+      {"vellumwick://app", true},
+      {"vellumwick://app/#/library", true},
+      {"vellumwick://app?x", true},
+      {"about:blank", true},
+      {"blob:vellumwick://app/5f0c", true},
+      {"data:text/html,hi", true},
+      {"vellumwick://application/index.html", false},
+      {"vellumwick://app.evil/index.html", false},
+      {"https://example.com/", false},
+      {"http://localhost:1420/", false},
+      {"mailto:a@b.c", false},
+      {"file:///tmp/dropped.png", false},
+      {"asset://localhost/%2Ftmp%2Fpage.html", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& [uri, allowed] : cases) {
+    EXPECT_EQ(navigation_allowed(uri), allowed) << (uri ? uri : "(none)");
+  }
+}
+
+TEST(Navigation, PageAddressIsTheOwnOriginsIndex) {
+  EXPECT_EQ(page_address("index.html"), "vellumwick://app/index.html");
+}
+
+TEST(FileFilter, ExtensionsMatchInEitherCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"png", "*.[pP][nN][gG]"},
+      {"MP3", "*.[mM][pP]3"},
+      {"tar.gz", "*.[tT][aA][rR].[gG][zZ]"},
+      {"vwstudy", "*.[vV][wW][sS][tT][uU][dD][yY]"},
+      {"*", "*"},
+  };
+  for (const auto& [extension, pattern] : cases) {
+    EXPECT_EQ(case_insensitive_pattern(extension), pattern) << extension;
+  }
+}
+
+TEST(BridgeReply, IsTheObjectTheScriptExpects) {
+  EXPECT_EQ(reply_json(IpcReply{true, {{"a", 1}}}), R"({"ok":true,"value":{"a":1}})");
+  EXPECT_EQ(reply_json(IpcReply{false, "Command x not found"}),
+            R"({"ok":false,"value":"Command x not found"})");
+  EXPECT_EQ(reply_json(IpcReply{true, nullptr}), R"({"ok":true,"value":null})");
+  // Bytes that are not UTF-8 are replaced, never thrown out of the bridge.
+  EXPECT_EQ(reply_json(IpcReply{true, std::string("a\xff")}),
+            "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
+}
+
+}  // namespace
+}  // namespace vw::host
