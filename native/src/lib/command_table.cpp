@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "project/commands.h"
+
 namespace vw {
 namespace {
 
@@ -15,19 +17,19 @@ constexpr KeySpec kApp{"app", K::kApp};
 
 constexpr CommandSpec kCommands[] = {
     // Project storage
-    command("initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}, R::kNull),
-    command("ensure_new_project", {kRoot}, R::kNull),
-    command("read_project_file", {kRoot, {"relativePath"}}, R::kString),
-    command("write_project_file", {kRoot, {"relativePath"}, {"contents"}}, R::kNull),
-    command("delete_project_file", {kRoot, {"relativePath"}}, R::kNull),
-    command("list_project_files", {kRoot}, R::kStringList),
-    command("atomic_write_project_files",
+    command<project::commands::initialize_project>("initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}, R::kNull),
+    command<project::commands::ensure_new_project>("ensure_new_project", {kRoot}, R::kNull),
+    command<project::commands::read_project_file>("read_project_file", {kRoot, {"relativePath"}}, R::kString),
+    command<project::commands::write_project_file>("write_project_file", {kRoot, {"relativePath"}, {"contents"}}, R::kNull),
+    command<project::commands::delete_project_file>("delete_project_file", {kRoot, {"relativePath"}}, R::kNull),
+    command<project::commands::list_project_files>("list_project_files", {kRoot}, R::kStringList),
+    command<project::commands::atomic_write_project_files>("atomic_write_project_files",
             {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}, R::kNull),
-    command("atomic_write_project_records",
+    command<project::commands::atomic_write_project_records>("atomic_write_project_records",
             {kRoot, {"transactionId"}, {"records", K::kProjectRecordWriteList}}, R::kNull),
-    command("recover_project_transactions", {kRoot}, R::kInteger),
-    command("prepare_migration", {kRoot}, R::kNull),
-    command("backup_layout_for_migration", {kRoot}, R::kBoolean),
+    command<project::commands::recover_project_transactions>("recover_project_transactions", {kRoot}, R::kInteger),
+    command<project::commands::prepare_migration>("prepare_migration", {kRoot}, R::kNull),
+    command<project::commands::backup_layout_for_migration>("backup_layout_for_migration", {kRoot}, R::kBoolean),
     // Manuscript workspace
     command("import_project_font", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedFont"),
     command("import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),

@@ -1,0 +1,99 @@
+// Bodies of the folder-layout commands.
+#include "project/setup_commands.h"
+
+#include <fcntl.h>
+
+#include <string>
+
+#include "project/atomic_write.h"
+#include "project/folders.h"
+#include "project/paths.h"
+
+namespace vw::project {
+namespace {
+
+// Whether `relative_path` exists in `root`, links followed.
+Result<bool> exists(Fs& fs, const ProjectPath& path) {
+  ASSIGN_OR_RETURN(auto st, fs.stat_at(Fs::kCwd, path.path, /*follow=*/true));
+  return st.has_value();
+}
+
+Status create_standard_folders(Fs& fs, std::string_view root, const char* failure_prefix) {
+  for (std::string_view folder : kStandardFolders) {
+    ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, folder));
+    auto made = make_folders(fs, path.root, path.parts, path.parts.size());
+    if (!made.ok()) return make_error(failure_prefix + made.error());
+  }
+  return {};
+}
+
+Error backup_failure(const std::string& reason) {
+  return make_error("Could not back up the existing layout file: " + reason);
+}
+
+// Copies `source` to `target` (both in the folder `dir`) through a temporary name.
+Status copy_through_temp(Fs& fs, int dir, const std::string& source, const std::string& target) {
+  ASSIGN_OR_RETURN(Fd in, fs.open_at(dir, source, O_RDONLY));
+  ASSIGN_OR_RETURN(std::string bytes, read_all(fs, in.get()));
+  const std::string temp = sibling_name(target, kTempExtension);
+  RETURN_IF_ERROR(fs.unlink_at(dir, temp));
+  {
+    ASSIGN_OR_RETURN(Fd out, fs.open_at(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    RETURN_IF_ERROR(write_all(fs, out.get(), bytes));
+    RETURN_IF_ERROR(fs.fsync(out.get()));
+  }
+  RETURN_IF_ERROR(fs.rename_at(dir, temp, dir, target));
+  return fs.fsync(dir);
+}
+
+}  // namespace
+
+Status ensure_new_project(std::string_view root, Fs& fs) {
+  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, root, "project.json"));
+  auto present = exists(fs, manifest);
+  if (!present.ok()) return make_error("Project folder is not writable: " + present.error());
+  if (present.value()) return make_error("The selected folder already contains a project");
+  return create_standard_folders(fs, root, "Project folder is not writable: ");
+}
+
+Status prepare_migration(std::string_view root, Fs& fs) {
+  return create_standard_folders(fs, root, "Failed migration: ");
+}
+
+Result<bool> backup_layout_for_migration(std::string_view root, Fs& fs) {
+  ASSIGN_OR_RETURN(ProjectPath layout, resolve_project_path(fs, root, "layouts/layout-overrides.json"));
+  ASSIGN_OR_RETURN(ProjectPath backup,
+                   resolve_project_path(fs, root, "layouts/layout-overrides.v1-backup.json"));
+  auto layout_exists = exists(fs, layout);
+  if (!layout_exists.ok()) return backup_failure(layout_exists.error());
+  if (!layout_exists.value()) return false;
+  auto backup_exists = exists(fs, backup);
+  if (!backup_exists.ok()) return backup_failure(backup_exists.error());
+  if (backup_exists.value()) return true;
+
+  auto dir = make_folders(fs, layout.root, layout.parts, layout.parts.size() - 1);
+  if (!dir.ok()) return backup_failure(dir.error());
+  auto copied = copy_through_temp(fs, dir.value().get(), layout.parts.back(), backup.parts.back());
+  if (!copied.ok()) return backup_failure(copied.error());
+  return true;
+}
+
+Status initialize_project(std::string_view root, std::string_view project_json,
+                          std::string_view scene_json, std::string_view session_json, Fs& fs) {
+  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, root, "project.json"));
+  ASSIGN_OR_RETURN(ProjectPath scene, resolve_project_path(fs, root, "manuscript/scene-sc_001.json"));
+  ASSIGN_OR_RETURN(ProjectPath session, resolve_project_path(fs, root, ".vellumwick/session.json"));
+  ASSIGN_OR_RETURN(bool present, exists(fs, manifest));
+  if (present) return make_error("This folder already contains project.json; open it instead");
+
+  RETURN_IF_ERROR(write_project_file_atomic(fs, manifest, project_json));
+  if (auto written = write_project_file_atomic(fs, scene, scene_json); !written.ok()) {
+    ignore_failure(fs.unlink_at(Fs::kCwd, manifest.path),
+                   "the scene's failure is what the user must see; a project.json left "
+                   "behind only makes the next attempt refuse the folder");
+    return written;
+  }
+  return write_project_file_atomic(fs, session, session_json);
+}
+
+}  // namespace vw::project

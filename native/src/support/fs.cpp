@@ -1,0 +1,315 @@
+// The real file system and the fault-injecting wrapper. This file is the only place
+// that calls open, rename, fsync and their kin.
+#include "support/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace vw {
+
+std::string system_error_text(int error_number) {
+  char buffer[256];
+  // The GNU strerror_r returns the text, which may or may not be `buffer`.
+  const char* text = strerror_r(error_number, buffer, sizeof buffer);
+  return std::string(text) + " (os error " + std::to_string(error_number) + ")";
+}
+
+namespace {
+
+Error errno_error() { return make_error(system_error_text(errno)); }
+
+FileKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kFile;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  if (S_ISLNK(mode)) return FileKind::kSymlink;
+  return FileKind::kOther;
+}
+
+std::optional<FileKind> kind_of_dirent(unsigned char type) {
+  switch (type) {
+    case DT_REG: return FileKind::kFile;
+    case DT_DIR: return FileKind::kDirectory;
+    case DT_LNK: return FileKind::kSymlink;
+    case DT_UNKNOWN: return std::nullopt;
+    default: return FileKind::kOther;
+  }
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int Fd::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+const char* fs_op_name(FsOp op) {
+  switch (op) {
+    case FsOp::kOpen: return "open";
+    case FsOp::kRead: return "read";
+    case FsOp::kWrite: return "write";
+    case FsOp::kFsync: return "fsync";
+    case FsOp::kMkdir: return "mkdir";
+    case FsOp::kRename: return "rename";
+    case FsOp::kLink: return "link";
+    case FsOp::kUnlink: return "unlink";
+    case FsOp::kStat: return "stat";
+    case FsOp::kList: return "list";
+    case FsOp::kRealpath: return "realpath";
+  }
+  return "?";
+}
+
+// ---- RealFs ----------------------------------------------------------------
+
+Result<Fd> RealFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno_error();
+  return Fd(fd);
+}
+
+Result<std::size_t> RealFs::read(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return errno_error();
+  }
+}
+
+Result<std::size_t> RealFs::write(int fd, const char* data, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::write(fd, data, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return errno_error();
+  }
+}
+
+Status RealFs::fsync(int fd) {
+  if (::fsync(fd) != 0) return errno_error();
+  return {};
+}
+
+Status RealFs::mkdir_at(int dir, const std::string& name, mode_t mode) {
+  if (::mkdirat(dir, name.c_str(), mode) != 0) return errno_error();
+  return {};
+}
+
+Status RealFs::rename_at(int from_dir, const std::string& from, int to_dir,
+                         const std::string& to) {
+  if (::renameat(from_dir, from.c_str(), to_dir, to.c_str()) != 0) return errno_error();
+  return {};
+}
+
+Status RealFs::link_at(int from_dir, const std::string& from, int to_dir,
+                       const std::string& to) {
+  if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) != 0) return errno_error();
+  return {};
+}
+
+Result<bool> RealFs::unlink_at(int dir, const std::string& name) {
+  if (::unlinkat(dir, name.c_str(), 0) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  return errno_error();
+}
+
+Result<std::optional<FileStat>> RealFs::stat_at(int dir, const std::string& name,
+                                                bool follow) {
+  struct stat st;
+  if (::fstatat(dir, name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::optional<FileStat>();
+    return errno_error();
+  }
+  FileStat out;
+  out.kind = kind_of(st.st_mode);
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                 st.st_mtim.tv_nsec;
+  return std::optional<FileStat>(out);
+}
+
+Result<std::vector<DirEntry>> RealFs::list_dir(int dir) {
+  // fdopendir takes the descriptor over, so it gets a copy of the caller's.
+  int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno_error();
+  std::unique_ptr<DIR, DirCloser> stream(::fdopendir(copy));
+  if (!stream) {
+    Error error = errno_error();
+    ::close(copy);
+    return error;
+  }
+  // The copy shares its offset with `dir`: start from the first entry.
+  ::rewinddir(stream.get());
+  std::vector<DirEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream.get());
+    if (entry == nullptr) {
+      if (errno != 0) return errno_error();
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back(DirEntry{std::move(name), kind_of_dirent(entry->d_type)});
+  }
+  return entries;
+}
+
+Result<std::string> RealFs::realpath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                       &std::free);
+  if (!resolved) return errno_error();
+  return std::string(resolved.get());
+}
+
+Fs& real_fs() {
+  static RealFs fs;
+  return fs;
+}
+
+// ---- FaultFs ---------------------------------------------------------------
+
+void FaultFs::fail_nth(std::uint64_t nth, int error_number, Mode mode) {
+  only_.reset();
+  nth_ = nth;
+  seen_ = 0;
+  error_number_ = error_number;
+  mode_ = mode;
+  injected_ = 0;
+}
+
+void FaultFs::fail_nth(FsOp op, std::uint64_t nth, int error_number, Mode mode) {
+  fail_nth(nth, error_number, mode);
+  only_ = op;
+}
+
+void FaultFs::clear() {
+  only_.reset();
+  nth_ = 0;
+  seen_ = 0;
+  injected_ = 0;
+}
+
+int FaultFs::should_fail(FsOp op) {
+  calls_.push_back(op);
+  if (nth_ == 0 || (only_ && *only_ != op)) return 0;
+  ++seen_;
+  bool hit = mode_ == Mode::kTransient ? seen_ == nth_ : seen_ >= nth_;
+  if (!hit) return 0;
+  ++injected_;
+  return error_number_;
+}
+
+#define VW_FAULT_POINT(op)                                         \
+  if (int vw_errno_ = should_fail(op); vw_errno_ != 0) {           \
+    return make_error(system_error_text(vw_errno_));               \
+  }
+
+Result<Fd> FaultFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {
+  VW_FAULT_POINT(FsOp::kOpen);
+  return inner_.open_at(dir, name, flags, mode);
+}
+
+Result<std::size_t> FaultFs::read(int fd, char* buffer, std::size_t size) {
+  VW_FAULT_POINT(FsOp::kRead);
+  return inner_.read(fd, buffer, size);
+}
+
+Result<std::size_t> FaultFs::write(int fd, const char* data, std::size_t size) {
+  VW_FAULT_POINT(FsOp::kWrite);
+  return inner_.write(fd, data, size);
+}
+
+Status FaultFs::fsync(int fd) {
+  VW_FAULT_POINT(FsOp::kFsync);
+  return inner_.fsync(fd);
+}
+
+Status FaultFs::mkdir_at(int dir, const std::string& name, mode_t mode) {
+  VW_FAULT_POINT(FsOp::kMkdir);
+  return inner_.mkdir_at(dir, name, mode);
+}
+
+Status FaultFs::rename_at(int from_dir, const std::string& from, int to_dir,
+                          const std::string& to) {
+  VW_FAULT_POINT(FsOp::kRename);
+  return inner_.rename_at(from_dir, from, to_dir, to);
+}
+
+Status FaultFs::link_at(int from_dir, const std::string& from, int to_dir,
+                        const std::string& to) {
+  VW_FAULT_POINT(FsOp::kLink);
+  return inner_.link_at(from_dir, from, to_dir, to);
+}
+
+Result<bool> FaultFs::unlink_at(int dir, const std::string& name) {
+  VW_FAULT_POINT(FsOp::kUnlink);
+  return inner_.unlink_at(dir, name);
+}
+
+Result<std::optional<FileStat>> FaultFs::stat_at(int dir, const std::string& name,
+                                                 bool follow) {
+  VW_FAULT_POINT(FsOp::kStat);
+  return inner_.stat_at(dir, name, follow);
+}
+
+Result<std::vector<DirEntry>> FaultFs::list_dir(int dir) {
+  VW_FAULT_POINT(FsOp::kList);
+  return inner_.list_dir(dir);
+}
+
+Result<std::string> FaultFs::realpath(const std::string& path) {
+  VW_FAULT_POINT(FsOp::kRealpath);
+  return inner_.realpath(path);
+}
+
+#undef VW_FAULT_POINT
+
+// ---- helpers ---------------------------------------------------------------
+
+Result<std::string> read_all(Fs& fs, int fd) {
+  std::string out;
+  char buffer[64 * 1024];
+  for (;;) {
+    ASSIGN_OR_RETURN(std::size_t n, fs.read(fd, buffer, sizeof buffer));
+    if (n == 0) return out;
+    out.append(buffer, n);
+  }
+}
+
+Status write_all(Fs& fs, int fd, std::string_view data) {
+  while (!data.empty()) {
+    ASSIGN_OR_RETURN(std::size_t n, fs.write(fd, data.data(), data.size()));
+    if (n == 0) return make_error("failed to write whole buffer");
+    data.remove_prefix(n);
+  }
+  return {};
+}
+
+}  // namespace vw

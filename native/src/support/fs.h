@@ -1,0 +1,204 @@
+// The one file-system layer. Every step of the native side that can fail on the disk
+// (create, open, read, write, flush, rename, link, remove, make a folder, list, look at
+// a path, resolve a path) goes through an `Fs`, so that a test can make any single
+// step fail with a chosen errno and see what the user is told and what is left.
+//
+// `RealFs` is the only code that calls the system; `FaultFs` wraps another `Fs` and
+// injects failures by countdown. Errors carry the system's text in one form,
+// "{strerror} (os error {n})", made by `system_error_text`.
+//
+// Calls work relative to a folder descriptor (`dir`, or `kCwd` for an absolute path),
+// so that a folder once opened cannot be swapped for another between a check and the
+// write that follows it. Names that reach a system call are `std::string`, so they are
+// NUL-terminated; callers refuse embedded NULs before they get here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/result.h"
+
+namespace vw {
+
+// "{strerror} (os error {n})": the one place where an errno becomes text.
+std::string system_error_text(int error_number);
+
+// An open descriptor, closed on destruction. `close` is never retried on EINTR: on
+// Linux the descriptor is released even when close reports EINTR, and a retry could
+// close a descriptor that another thread has just been given.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd();
+
+  int get() const { return fd_; }
+  int release();
+
+ private:
+  int fd_ = -1;
+};
+
+enum class FileKind { kFile, kDirectory, kSymlink, kOther };
+
+struct FileStat {
+  FileKind kind = FileKind::kOther;
+  std::uint64_t size = 0;
+  std::int64_t mtime_ns = 0;
+};
+
+struct DirEntry {
+  std::string name;
+  // The entry's own kind as the listing gives it, links not followed; absent when the
+  // file system does not say (the caller then looks with `stat_at`).
+  std::optional<FileKind> kind;
+};
+
+// The operations a test can count and fail.
+enum class FsOp {
+  kOpen,
+  kRead,
+  kWrite,
+  kFsync,
+  kMkdir,
+  kRename,
+  kLink,
+  kUnlink,
+  kStat,
+  kList,
+  kRealpath,
+};
+const char* fs_op_name(FsOp op);
+
+class Fs {
+ public:
+  static constexpr int kCwd = -100;  // AT_FDCWD: `name` is an absolute path
+
+  virtual ~Fs() = default;
+
+  // openat(dir, name, flags | O_CLOEXEC, mode).
+  virtual Result<Fd> open_at(int dir, const std::string& name, int flags, mode_t mode = 0) = 0;
+  // One read or write call (EINTR retried): the count of bytes moved, 0 at the end of
+  // a file or when a write accepted nothing.
+  virtual Result<std::size_t> read(int fd, char* buffer, std::size_t size) = 0;
+  virtual Result<std::size_t> write(int fd, const char* data, std::size_t size) = 0;
+  virtual Status fsync(int fd) = 0;
+  virtual Status mkdir_at(int dir, const std::string& name, mode_t mode) = 0;
+  virtual Status rename_at(int from_dir, const std::string& from, int to_dir,
+                           const std::string& to) = 0;
+  // A hard link: `to` names the same file as `from` (a link itself is not followed).
+  virtual Status link_at(int from_dir, const std::string& from, int to_dir,
+                         const std::string& to) = 0;
+  // unlinkat(dir, name, 0): true when a name was removed, false when nothing was
+  // there (ENOENT, ENOTDIR); a folder fails with the system's EISDIR.
+  virtual Result<bool> unlink_at(int dir, const std::string& name) = 0;
+  // The kind, size and change time of `name`; absent when nothing is there (ENOENT or
+  // ENOTDIR). `follow` follows a link at the last component.
+  virtual Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
+                                                  bool follow) = 0;
+  // The entries of the open folder `dir` in the order the file system gives them,
+  // without "." and "..".
+  virtual Result<std::vector<DirEntry>> list_dir(int dir) = 0;
+  // The canonical absolute form of `path`, every link resolved.
+  virtual Result<std::string> realpath(const std::string& path) = 0;
+};
+
+// The system itself.
+class RealFs final : public Fs {
+ public:
+  Result<Fd> open_at(int dir, const std::string& name, int flags, mode_t mode) override;
+  Result<std::size_t> read(int fd, char* buffer, std::size_t size) override;
+  Result<std::size_t> write(int fd, const char* data, std::size_t size) override;
+  Status fsync(int fd) override;
+  Status mkdir_at(int dir, const std::string& name, mode_t mode) override;
+  Status rename_at(int from_dir, const std::string& from, int to_dir,
+                   const std::string& to) override;
+  Status link_at(int from_dir, const std::string& from, int to_dir,
+                 const std::string& to) override;
+  Result<bool> unlink_at(int dir, const std::string& name) override;
+  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
+                                          bool follow) override;
+  Result<std::vector<DirEntry>> list_dir(int dir) override;
+  Result<std::string> realpath(const std::string& path) override;
+};
+
+// The process's real file system, for the command bodies' default.
+Fs& real_fs();
+
+// Wraps `inner` and fails one chosen call. Calls are counted from 1, either all of
+// them or only those of one operation; the call whose count reaches `nth` fails with
+// `error_number` and does nothing. A transient fault fails that call alone; a
+// persistent one fails it and every later call that matches.
+class FaultFs final : public Fs {
+ public:
+  enum class Mode { kTransient, kPersistent };
+
+  explicit FaultFs(Fs& inner) : inner_(inner) {}
+  // Not copyable; to wrap another FaultFs, pass it as `Fs&`.
+  FaultFs(const FaultFs&) = delete;
+  FaultFs& operator=(const FaultFs&) = delete;
+
+  // Fails the `nth` call of any operation.
+  void fail_nth(std::uint64_t nth, int error_number, Mode mode = Mode::kTransient);
+  // Fails the `nth` call of `op` only.
+  void fail_nth(FsOp op, std::uint64_t nth, int error_number, Mode mode = Mode::kTransient);
+  void clear();
+
+  // How many faults were injected since the last `fail_nth`.
+  std::uint64_t injected() const { return injected_; }
+  // Every call since construction, in order.
+  const std::vector<FsOp>& calls() const { return calls_; }
+
+  Result<Fd> open_at(int dir, const std::string& name, int flags, mode_t mode) override;
+  Result<std::size_t> read(int fd, char* buffer, std::size_t size) override;
+  Result<std::size_t> write(int fd, const char* data, std::size_t size) override;
+  Status fsync(int fd) override;
+  Status mkdir_at(int dir, const std::string& name, mode_t mode) override;
+  Status rename_at(int from_dir, const std::string& from, int to_dir,
+                   const std::string& to) override;
+  Status link_at(int from_dir, const std::string& from, int to_dir,
+                 const std::string& to) override;
+  Result<bool> unlink_at(int dir, const std::string& name) override;
+  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
+                                          bool follow) override;
+  Result<std::vector<DirEntry>> list_dir(int dir) override;
+  Result<std::string> realpath(const std::string& path) override;
+
+ private:
+  // Counts the call; its errno when this call is to fail, 0 otherwise.
+  int should_fail(FsOp op);
+
+  Fs& inner_;
+  std::optional<FsOp> only_;
+  std::uint64_t nth_ = 0;  // 0: no fault armed
+  std::uint64_t seen_ = 0;
+  int error_number_ = 0;
+  Mode mode_ = Mode::kTransient;
+  std::uint64_t injected_ = 0;
+  std::vector<FsOp> calls_;
+};
+
+// Reads the whole open file.
+Result<std::string> read_all(Fs& fs, int fd);
+
+// Writes all of `data`, call after call; a call that accepts nothing fails with
+// "failed to write whole buffer".
+Status write_all(Fs& fs, int fd, std::string_view data);
+
+// A failure that is ignored on purpose, for a reason the caller names (cleaning up a
+// leftover that the next run clears anyway). Keeps those places easy to find, and
+// tells a fault sweep that no error is expected from them.
+template <class T>
+void ignore_failure(const Result<T>& /*result*/, const char* /*why*/) {}
+
+}  // namespace vw
