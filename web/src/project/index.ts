@@ -14,3 +14,6 @@ export {
 } from "./commands";
 export type { ProjectRecordWrite } from "./commands";
 export { projectFileUrl } from "./projectFileUrl";
+// Manuscript records and project loading.
+export * from "./records";
+export * from "./loading";

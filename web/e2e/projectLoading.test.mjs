@@ -1,0 +1,163 @@
+// Opening projects in the page through the test host: the loader runs in Chromium
+// with the real command wrappers over real fixture folders made by these tests.
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, beforeEach, describe, it } from "node:test";
+
+import { launchBrowser, openApp, startHost } from "./harness.mjs";
+import { projectLoadingScript } from "./projectLoadingBundle.mjs";
+
+const at = "2025-03-01T09:30:00.000Z";
+const paragraph = (text) => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+
+let host;
+let browser;
+const folders = [];
+
+before(async () => {
+  const script = await projectLoadingScript();
+  host = await startHost();
+  browser = await launchBrowser();
+  await openApp(browser.page, host);
+  await browser.page.evaluate(script);
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+});
+
+beforeEach(() => host.control("/test/reset", {}));
+
+async function project(files) {
+  const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-project-"));
+  folders.push(root);
+  for (const [relative, contents] of Object.entries(files)) {
+    await mkdir(path.dirname(path.join(root, relative)), { recursive: true });
+    await writeFile(path.join(root, relative), typeof contents === "string" ? contents : JSON.stringify(contents, null, 2));
+  }
+  return root;
+}
+
+/** Every file under `root` with the SHA-256 of its bytes. */
+async function hashes(root) {
+  const result = {};
+  for (const entry of await readdir(root, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const full = path.join(entry.parentPath ?? entry.path, entry.name);
+    result[path.relative(root, full)] = createHash("sha256").update(await readFile(full)).digest("hex");
+  }
+  return result;
+}
+
+const call = (name, ...args) =>
+  browser.page.evaluate(([n, a]) => window.__vwProjectLoading[n](...a), [name, args]);
+
+const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
+
+function olderProject(schemaVersion) {
+  return {
+    "project.json": {
+      schemaVersion, projectId: `p${schemaVersion}`,
+      metadata: { title: "Older", language: "English", createdAt: at, updatedAt: at },
+      manuscript: { chapterOrder: ["ch_001"], looseSceneOrder: [] },
+    },
+    "manuscript/chapters/chapter-ch_001.json": {
+      schemaVersion, id: "ch_001", title: "One", sceneOrder: ["sc_001"], createdAt: at, updatedAt: at,
+      bookOptions: { startOnRecto: true, displayNumber: true, displayTitle: true },
+    },
+    "manuscript/scenes/scene-sc_001.json": {
+      schemaVersion, id: "sc_001", chapterId: "ch_001", title: "S", status: "draft", tags: [],
+      content: paragraph("old words"), statistics: { wordCount: 2, characterCount: 10 }, createdAt: at, updatedAt: at,
+    },
+    ".vellumwick/session.json": {
+      schemaVersion, activeSceneId: "sc_001", workspaceMode: "draft", expandedChapterIds: [], navigatorWidth: 250,
+      folioWidth: 280, navigatorCollapsed: false, folioCollapsed: false, lastViewedSpread: 0,
+    },
+  };
+}
+
+const firstLayout = () => ({
+  "project.json": { schemaVersion: 1, id: "old-id", title: "First", createdAt: at, updatedAt: at, sceneFile: "manuscript/scene-sc_001.json" },
+  "manuscript/scene-sc_001.json": { schemaVersion: 1, id: "sc_001", title: "Only", content: paragraph("two words"), wordCount: 2, createdAt: at, updatedAt: at },
+});
+
+describe("opening projects through the test host", () => {
+  it("creates a project and opens it as current", async () => {
+    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-new-"));
+    folders.push(root);
+    const created = await call("create", root, "New Novel");
+    assert.equal(created.ok, true, created.value);
+    const opened = await call("open", root);
+    assert.equal(opened.ok, true, opened.value);
+    assert.equal(opened.value.migrationRequired, false);
+    assert.equal(opened.value.graph.manifest.metadata.title, "New Novel");
+    assert.equal(opened.value.graph.scenes.sc_001.title, "Opening Scene");
+    assert.deepEqual(opened.value.recordNotices, []);
+  });
+
+  const older = [
+    ["version 1", firstLayout, ["project.json"]],
+    ...[2, 3, 4].map((v) => [`version ${v}`, () => olderProject(v), Object.keys(olderProject(v))]),
+  ];
+
+  for (const [name, files, replaced] of older) {
+    it(`leaves a ${name} project untouched when the migration is declined`, async () => {
+      const root = await project(files());
+      const before = await hashes(root);
+      await host.control("/test/dialogs", { answers: [false] });
+      const outcome = await call("openAndMigrate", root);
+      assert.deepEqual(outcome, { ok: true, value: null });
+      assert.deepEqual(await hashes(root), before);
+    });
+
+    it(`migrates a ${name} project on yes, backing up each replaced file`, async () => {
+      const root = await project(files());
+      const before = await hashes(root);
+      const version = (await readJson(root, "project.json")).schemaVersion;
+      await host.control("/test/dialogs", { answers: [true] });
+      const outcome = await call("openAndMigrate", root);
+      assert.equal(outcome.ok, true, outcome.value);
+      const after = await hashes(root);
+      for (const file of replaced) {
+        assert.equal(after[file.replace(/\.json$/, `.v${version}-backup.json`)], before[file], `backup of ${file}`);
+      }
+      assert.equal((await readJson(root, "project.json")).schemaVersion, 5);
+      const reopened = await call("open", root);
+      assert.equal(reopened.ok, true, reopened.value);
+      assert.equal(reopened.value.migrationRequired, false);
+      assert.equal(reopened.value.graph.scenes.sc_001.content.content[0].content[0].text.split(" ").length, 2);
+    });
+  }
+
+  it("opens with a damaged session set aside, and says so", async () => {
+    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-damaged-"));
+    folders.push(root);
+    await call("create", root, "Damaged");
+    await writeFile(path.join(root, ".vellumwick/session.json"), "{ torn");
+    const opened = await call("open", root);
+    assert.equal(opened.ok, true, opened.value);
+    const aside = (await readdir(path.join(root, ".vellumwick"))).filter((name) => name.startsWith("session.damaged-"));
+    assert.equal(aside.length, 1);
+    assert.equal(await readFile(path.join(root, ".vellumwick", aside[0]), "utf8"), "{ torn");
+    assert.deepEqual(opened.value.recordNotices, [
+      `Project file '.vellumwick/session.json' was damaged and has been set aside as '.vellumwick/${aside[0]}'; its defaults are in use.`,
+    ]);
+  });
+
+  it("stops on a damaged scene with its text", async () => {
+    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-scene-"));
+    folders.push(root);
+    await call("create", root, "Broken");
+    const scenePath = path.join(root, "manuscript/scenes/scene-sc_001.json");
+    const scene = JSON.parse(await readFile(scenePath, "utf8"));
+    await writeFile(scenePath, JSON.stringify({ ...scene, content: { type: "paragraph" } }));
+    const opened = await call("open", root);
+    assert.equal(opened.ok, false);
+    assert.match(opened.value, /TipTap root must be a doc/);
+  });
+});

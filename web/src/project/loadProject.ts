@@ -1,0 +1,280 @@
+// Opening a project: replay interrupted saves, then read the manifest, chapters,
+// scenes and optional records, and check the manuscript. Older layouts are read as
+// they are and handed to the migration.
+import { errorText } from "../app";
+import { ChallengeLoadError, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import { Chapter, chapterPath } from "./chapter";
+import {
+  kAbsentRecord,
+  kHeldRecordFiles,
+  type HeldRecord,
+  type HeldRecordKey,
+  type ProjectGraph,
+} from "./graph";
+import { checkManuscriptIntegrity } from "./integrity";
+import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
+import { kManifestPath, ProjectManifest } from "./manifest";
+import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
+import { failure, parseProjectJson } from "./projectJson";
+import { readRecordFile, tryParseJson } from "./readRecordFile";
+import { Scene, scenePath } from "./scene";
+import { defaultSession, kSessionPath, Session } from "./session";
+import { setAsideDamaged } from "./setAside";
+import { graphFromLegacyV1, upgradeGraphToV5 } from "./upgrade";
+import { validated } from "./validation";
+
+export const kChallengeLoadWarning =
+  "Challenge data is damaged or incompatible and was safely skipped. Your manuscript remains available; restore challenge data from a project snapshot before continuing the challenge.";
+
+/** The only journal-replay failure the opening goes past: a build without the command. */
+const kReplayCommandMissing = "Command recover_project_transactions not found";
+
+export type ProjectLoadResult = {
+  graph: ProjectGraph;
+  /** True when the project must be migrated (and rewritten whole) before it is used. */
+  migrationRequired: boolean;
+  /** The records of a first-layout project. */
+  legacy?: { project: LegacyProjectV1; scene: LegacySceneV1 };
+  /** Present when the challenge collection was skipped. */
+  challengeLoadWarning?: string;
+  /** One line per damaged optional file: set aside, or kept as it is; shown to the user. */
+  recordNotices: string[];
+  /** For the migration: the schema version read and the text of every record read. */
+  migrationSource?: { schemaVersion: number; texts: Map<string, string> };
+};
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+async function replayJournals(commands: ProjectCommands, root: string): Promise<void> {
+  try {
+    await commands.recoverProjectTransactions(root);
+  } catch (cause) {
+    const text = errorText(cause);
+    if (text !== kReplayCommandMissing) throw failure(text);
+  }
+}
+
+/** Reads kept in flight at once: enough to hide a round trip's wait, few enough not to flood the bridge. */
+const kReadsInFlight = 8;
+
+/**
+ * Reads the paths a few at a time (the commands still run one at a time, but without
+ * a round trip's wait between them), then hands each text to `handle` in order.
+ * Rejects with the first failure in path order, whether the read's or the handler's,
+ * as reading one file after another would; no further read starts after a failure.
+ */
+async function readEach<T>(
+  commands: ProjectCommands,
+  root: string,
+  paths: string[],
+  handle: (text: string, index: number) => T,
+): Promise<T[]> {
+  const texts: Array<Promise<string>> = [];
+  const results: T[] = [];
+  for (let index = 0; index < paths.length; index++) {
+    texts.push(commands.readProjectFile(root, paths[index]!));
+    texts[index]!.catch(() => undefined); // awaited below in order; this only marks it handled
+    const oldest = index - kReadsInFlight + 1;
+    if (oldest >= 0) results.push(await settleRead(texts[oldest]!, oldest, handle));
+  }
+  for (let index = Math.max(0, paths.length - kReadsInFlight + 1); index < paths.length; index++) {
+    results.push(await settleRead(texts[index]!, index, handle));
+  }
+  return results;
+}
+
+async function settleRead<T>(text: Promise<string>, index: number, handle: (text: string, index: number) => T): Promise<T> {
+  let value: string;
+  try {
+    value = await text;
+  } catch (cause) {
+    throw failure(cause);
+  }
+  return handle(value, index);
+}
+
+/** The ids of the scenes to read: the loose ones, then each chapter's in chapter order. */
+function sceneIdsToRead(looseSceneOrder: unknown, chapters: unknown[]): string[] {
+  const ids = Array.isArray(looseSceneOrder) ? [...looseSceneOrder] : [];
+  for (const chapter of chapters) {
+    if (isObject(chapter) && Array.isArray(chapter.sceneOrder)) ids.push(...chapter.sceneOrder);
+  }
+  return ids.map(String);
+}
+
+/** The id a record is kept under: its own, or the one it was listed by when it has none. */
+function ownId(record: unknown, listedId: string): string {
+  return isObject(record) && typeof record.id === "string" ? record.id : listedId;
+}
+
+/**
+ * The optional records held as read. A file that is not JSON is not held; it stays
+ * on disk untouched (held records are never rewritten) and the user is told.
+ */
+async function readHeldRecords(
+  commands: ProjectCommands,
+  root: string,
+  notices: string[],
+): Promise<Record<HeldRecordKey, HeldRecord>> {
+  const keys = Object.keys(kHeldRecordFiles) as HeldRecordKey[];
+  const reads = await Promise.all(keys.map((key) => readRecordFile(commands, root, kHeldRecordFiles[key])));
+  const held = {} as Record<HeldRecordKey, HeldRecord>;
+  keys.forEach((key, index) => {
+    const text = reads[index]!;
+    held[key] = kAbsentRecord;
+    if (text === null) return;
+    const parsed = tryParseJson(text);
+    if (parsed === undefined) {
+      notices.push(`Project file '${kHeldRecordFiles[key]}' is damaged and was not read; it is kept as it is and its defaults are in use.`);
+      return;
+    }
+    held[key] = { state: "read", json: parsed.value };
+  });
+  return held;
+}
+
+/**
+ * The session, or `fallback` when the file is absent or unreadable. A session that is
+ * present but damaged is set aside first (the next save rewrites the file).
+ */
+async function readSession<T>(
+  commands: ProjectCommands,
+  root: string,
+  read: (json: unknown) => T,
+  fallback: () => T,
+  notices: string[],
+  texts?: Map<string, string>,
+): Promise<T> {
+  const text = await readRecordFile(commands, root, kSessionPath);
+  if (text === null) return fallback();
+  texts?.set(kSessionPath, text);
+  try {
+    return read(parseProjectJson(text));
+  } catch {
+    notices.push(await setAsideDamaged(commands, root, kSessionPath, text));
+    texts?.delete(kSessionPath);
+    return fallback();
+  }
+}
+
+async function loadFirstLayout(commands: ProjectCommands, root: string, manifestJson: unknown, manifestText: string) {
+  const project = validated(LegacyProjectV1, manifestJson);
+  const [scene] = await readEach(commands, root, [project.sceneFile], (text) =>
+    validated(LegacySceneV1, parseProjectJson(text)),
+  );
+  const texts = new Map([[kManifestPath, manifestText]]);
+  return {
+    graph: graphFromLegacyV1(root, project, scene!),
+    migrationRequired: true,
+    legacy: { project, scene: scene! },
+    recordNotices: [],
+    migrationSource: { schemaVersion: 1, texts },
+  } satisfies ProjectLoadResult;
+}
+
+async function loadOlderVersion(
+  commands: ProjectCommands,
+  root: string,
+  schemaVersion: number,
+  manifestJson: Record<string, unknown>,
+  manifestText: string,
+): Promise<ProjectLoadResult> {
+  const texts = new Map([[kManifestPath, manifestText]]);
+  const notices: string[] = [];
+  const manuscript = isObject(manifestJson.manuscript) ? manifestJson.manuscript : {};
+  const chapterIds = Array.isArray(manuscript.chapterOrder) ? manuscript.chapterOrder.map(String) : [];
+  const chapterPaths = chapterIds.map(chapterPath);
+  const chapterRecords = await readEach(commands, root, chapterPaths, (text, index) => {
+    texts.set(chapterPaths[index]!, text);
+    return parseProjectJson(text);
+  });
+  const sceneIds = sceneIdsToRead(manuscript.looseSceneOrder, chapterRecords);
+  const scenePaths = sceneIds.map(scenePath);
+  const sceneRecords = await readEach(commands, root, scenePaths, (text, index) => {
+    texts.set(scenePaths[index]!, text);
+    return parseProjectJson(text);
+  });
+  const [session, held] = await Promise.all([
+    readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
+    readHeldRecords(commands, root, notices),
+  ]);
+  const graph = upgradeGraphToV5({
+    root,
+    manifest: manifestJson,
+    chapters: new Map(chapterRecords.map((record, index) => [ownId(record, chapterIds[index]!), record])),
+    scenes: new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record])),
+    session,
+    held,
+  });
+  return { graph, migrationRequired: true, recordNotices: notices, migrationSource: { schemaVersion, texts } };
+}
+
+/**
+ * The challenge collection, reconciled with the scenes just read. A collection that
+ * is there but damaged is skipped with the warning (its file set aside when it could
+ * be read); only a failure to keep that copy stops the opening.
+ */
+async function readChallenges(commands: ProjectCommands, root: string, scenes: ProjectGraph["scenes"], notices: string[]) {
+  try {
+    const collection = await loadChallengeCollection(root, commands);
+    return collection === undefined ? {} : { challenges: reconcileChallenges(collection, { scenes }) };
+  } catch (cause) {
+    if (!(cause instanceof ChallengeLoadError)) throw cause;
+    if (cause.setAsideNotice !== undefined) notices.push(cause.setAsideNotice);
+    return { challengeLoadWarning: kChallengeLoadWarning };
+  }
+}
+
+async function loadCurrent(commands: ProjectCommands, root: string, manifestJson: unknown): Promise<ProjectLoadResult> {
+  const manifest = validated(ProjectManifest, manifestJson);
+  const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) =>
+    validated(Chapter, parseProjectJson(text)),
+  );
+  const chapters = new Map(chapterList.map((chapter) => [chapter.id, chapter]));
+  const sceneIds = [...manifest.manuscript.looseSceneOrder, ...chapterList.flatMap((chapter) => chapter.sceneOrder)];
+  const sceneList = await readEach(commands, root, sceneIds.map(scenePath), (text) =>
+    validated(Scene, parseProjectJson(text)),
+  );
+  const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
+  const notices: string[] = [];
+  const firstSceneId = sceneIds[0];
+  const [session, held, challengeRead] = await Promise.all([
+    readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
+    readHeldRecords(commands, root, notices),
+    readChallenges(commands, root, scenes, notices),
+  ]);
+  if (session.activeSceneId !== undefined && !scenes.has(session.activeSceneId)) {
+    if (firstSceneId === undefined) delete session.activeSceneId;
+    else session.activeSceneId = firstSceneId;
+  }
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, ...held };
+  if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
+  checkManuscriptIntegrity(graph);
+  return {
+    graph,
+    migrationRequired: false,
+    recordNotices: notices,
+    ...("challengeLoadWarning" in challengeRead ? { challengeLoadWarning: challengeRead.challengeLoadWarning } : {}),
+  };
+}
+
+/**
+ * Opens the project at `root`. Rejects with the text the user should see: a journal
+ * replay failure (unless the replay command does not exist), the read failure or
+ * parser message of `project.json`, a chapter or a scene, zod's issue list of an
+ * invalid current record, or an integrity text. Versions 1 to 4 resolve with
+ * `migrationRequired`; nothing is written except copies of damaged files set aside.
+ */
+export async function loadProject(root: string, commands: ProjectCommands = nativeProjectCommands): Promise<ProjectLoadResult> {
+  await replayJournals(commands, root);
+  const [manifestText] = await readEach(commands, root, [kManifestPath], (text) => text);
+  const manifestJson = parseProjectJson(manifestText!);
+  const schemaVersion = isObject(manifestJson) ? manifestJson.schemaVersion : undefined;
+  if (schemaVersion === 1) return loadFirstLayout(commands, root, manifestJson, manifestText!);
+  if ((schemaVersion === 2 || schemaVersion === 3 || schemaVersion === 4) && isObject(manifestJson)) {
+    return loadOlderVersion(commands, root, schemaVersion, manifestJson, manifestText!);
+  }
+  return loadCurrent(commands, root, manifestJson);
+}

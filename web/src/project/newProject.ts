@@ -1,0 +1,80 @@
+// A new project: its graph in memory, and laying it on disk.
+import { newSceneDocument } from "../workspace/document";
+import { newChapterBookOptions, type Chapter } from "./chapter";
+import { absentHeldRecords, type ProjectGraph } from "./graph";
+import { kFirstChapterId, kFirstSceneId, newUuid } from "./ids";
+import { newProjectIdentity, type ProjectManifest } from "./manifest";
+import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
+import { failure } from "./projectJson";
+import { emptySceneWorldLinks, type Scene } from "./scene";
+import { defaultSession } from "./session";
+import { nowTimestamp } from "./timestamps";
+import { writeWholeProject } from "./writeWholeProject";
+
+/**
+ * The graph of a new project: chapter "Chapter One" holding scene "Opening Scene",
+ * every timestamp the same moment, a fresh project id. The records whose schemas a
+ * later build owns start absent: an absent file reads as its default.
+ */
+export function newProjectGraph(root: string, title: string, author = "", language = "English"): ProjectGraph {
+  const at = nowTimestamp();
+  const manifest: ProjectManifest = {
+    schemaVersion: 5,
+    projectId: newUuid(),
+    metadata: { title, ...(author === "" ? {} : { author }), language, createdAt: at, updatedAt: at },
+    manuscript: { chapterOrder: [kFirstChapterId], looseSceneOrder: [] },
+    identity: newProjectIdentity(title, author),
+  };
+  const chapter: Chapter = {
+    schemaVersion: 5,
+    id: kFirstChapterId,
+    title: "Chapter One",
+    sceneOrder: [kFirstSceneId],
+    bookOptions: newChapterBookOptions(),
+    createdAt: at,
+    updatedAt: at,
+  };
+  const scene: Scene = {
+    schemaVersion: 5,
+    id: kFirstSceneId,
+    chapterId: kFirstChapterId,
+    title: "Opening Scene",
+    status: "draft",
+    tags: [],
+    media: { mediaIds: [] },
+    world: emptySceneWorldLinks(),
+    content: newSceneDocument(),
+    statistics: { wordCount: 0, characterCount: 0 },
+    createdAt: at,
+    updatedAt: at,
+  };
+  return {
+    root,
+    manifest,
+    chapters: new Map([[chapter.id, chapter]]),
+    scenes: new Map([[scene.id, scene]]),
+    session: { ...defaultSession(kFirstSceneId), expandedChapterIds: [kFirstChapterId] },
+    ...absentHeldRecords(),
+  };
+}
+
+/**
+ * Creates the project folder's tree and writes a new project into it. Rejects with
+ * the failing command's text ("The selected folder already contains a project", …).
+ */
+export async function createProjectOnDisk(
+  root: string,
+  title: string,
+  author = "",
+  language = "English",
+  commands: ProjectCommands = nativeProjectCommands,
+): Promise<ProjectGraph> {
+  const graph = newProjectGraph(root, title, author, language);
+  try {
+    await commands.ensureNewProject(root);
+  } catch (cause) {
+    throw failure(cause);
+  }
+  await writeWholeProject(graph, commands);
+  return graph;
+}

@@ -1,0 +1,29 @@
+// The project commands that loading and migration use, as one interface, so that a
+// test can stand in for the native side with a recording fake.
+import {
+  ensureNewProject,
+  listProjectFiles,
+  prepareMigration,
+  readProjectFile,
+  recoverProjectTransactions,
+  writeProjectFile,
+} from "./commands";
+
+export interface ProjectCommands {
+  readProjectFile(root: string, relativePath: string): Promise<string>;
+  writeProjectFile(root: string, relativePath: string, contents: string): Promise<unknown>;
+  listProjectFiles(root: string): Promise<string[]>;
+  recoverProjectTransactions(root: string): Promise<unknown>;
+  ensureNewProject(root: string): Promise<unknown>;
+  prepareMigration(root: string): Promise<unknown>;
+}
+
+/** The native commands themselves. */
+export const nativeProjectCommands: ProjectCommands = {
+  readProjectFile,
+  writeProjectFile,
+  listProjectFiles,
+  recoverProjectTransactions,
+  ensureNewProject,
+  prepareMigration,
+};

@@ -1,0 +1,34 @@
+// Writing a project's records whole, the manifest last.
+import { chapterPath } from "./chapter";
+import type { ProjectGraph } from "./graph";
+import { kManifestPath } from "./manifest";
+import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
+import { writeProjectJson } from "./projectJson";
+import { scenePath } from "./scene";
+import { kSessionPath } from "./session";
+
+/** Every file `writeWholeProject` writes, with its record, in writing order. */
+export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: string; record: unknown }> {
+  return [
+    ...[...graph.chapters.values()].map((chapter) => ({ relativePath: chapterPath(chapter.id), record: chapter })),
+    ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
+    { relativePath: kSessionPath, record: graph.session },
+    { relativePath: kManifestPath, record: graph.manifest },
+  ];
+}
+
+/**
+ * Writes every chapter, every scene, the session and `project.json` last, one after
+ * another, stopping at the first failure (rejecting with its text). Because the
+ * manifest comes last, a write that stops half-way leaves the old manifest (or none),
+ * and the next attempt starts over. Records held as read (media, layouts, world,
+ * book, archive, atlas, timeline, challenges) are never written.
+ */
+export async function writeWholeProject(
+  graph: ProjectGraph,
+  commands: ProjectCommands = nativeProjectCommands,
+): Promise<void> {
+  for (const { relativePath, record } of wholeProjectWrites(graph)) {
+    await writeProjectJson(commands, graph.root, relativePath, record);
+  }
+}
