@@ -1,5 +1,6 @@
 // Atomic replacement of a project file: its outcomes, each row of its failure table
-// driven through the fault layer, and a sweep that fails every step in turn.
+// driven through the fault layer, and a sweep that fails every step in turn, with hard
+// links available and without them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,21 @@ struct FailureRow {
   std::string text;
   // What is on disk afterwards: contents, or "-" for absent.
   std::string target, temp, backup;
+  // Non-zero: every hard link fails with this errno, as on a disk without them.
+  int links_fail_with = 0;
+};
+
+// Wraps the real file system; with a non-zero `error_number`, every link fails with it.
+class LinkRefusingFs {
+ public:
+  explicit LinkRefusingFs(int error_number) {
+    if (error_number != 0)
+      fs_.fail_nth(FsOp::kLink, 1, error_number, FaultFs::Mode::kPersistent);
+  }
+  Fs& fs() { return fs_; }
+
+ private:
+  FaultFs fs_{real_fs()};
 };
 
 class FailureTable : public ::testing::TestWithParam<FailureRow> {};
@@ -120,7 +136,8 @@ TEST_P(FailureTable, TellsTheUserAndLeavesTheDisk) {
   if (row.stale_temp) put(root / "project.json.vellumwick-tmp", "stale temp");
   if (row.stale_backup) put(root / "project.json.vellumwick-backup", "stale backup");
 
-  FaultFs faults(real_fs());
+  LinkRefusingFs disk(row.links_fail_with);
+  FaultFs faults(disk.fs());
   faults.fail_nth(row.op, row.nth, row.error_number, row.mode);
   ProjectPath target = resolve(root, row.relative);
   Status written = write_project_file_atomic(faults, target, "new contents");
@@ -169,21 +186,90 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"clear_stale_backup", "project.json", false, true, FsOp::kUnlink, 2, EROFS,
                    M::kTransient, "Could not clear backup: Read-only file system (os error 30)",
                    "previous", "new contents", "stale backup"},
-        FailureRow{"preserve_previous", "project.json", false, false, FsOp::kLink, 1, EMLINK,
+        FailureRow{"preserve_previous", "project.json", false, false, FsOp::kLink, 1, EIO,
                    M::kTransient,
-                   "Could not preserve previous project file: Too many links (os error 31)",
+                   "Could not preserve previous project file: Input/output error (os error 5)",
                    "previous", "new contents", "-"},
+        FailureRow{"preserve_previous_read_without_links", "project.json", false, false,
+                   FsOp::kRead, 1, EIO, M::kTransient,
+                   "Could not preserve previous project file: Input/output error (os error 5)",
+                   "previous", "new contents", "-", EPERM},
+        FailureRow{"preserve_previous_create_copy_without_links", "project.json", false, false,
+                   FsOp::kOpen, 4, EACCES, M::kTransient,
+                   "Could not preserve previous project file: Permission denied (os error 13)",
+                   "previous", "new contents", "-", EPERM},
+        FailureRow{"preserve_previous_write_copy_without_links", "project.json", false, false,
+                   FsOp::kWrite, 2, ENOSPC, M::kTransient,
+                   "Could not preserve previous project file: No space left on device (os error 28)",
+                   "previous", "new contents", "-", EPERM},
+        FailureRow{"preserve_previous_flush_copy_without_links", "project.json", false, false,
+                   FsOp::kFsync, 2, EIO, M::kTransient,
+                   "Could not preserve previous project file: Input/output error (os error 5)",
+                   "previous", "new contents", "-", EPERM},
         FailureRow{"replace", "project.json", false, false, FsOp::kRename, 1, EIO, M::kTransient,
                    "Could not replace project file: Input/output error (os error 5)", "previous",
                    "new contents", "-"},
         FailureRow{"remove_backup", "project.json", false, false, FsOp::kUnlink, 3, EIO,
                    M::kTransient, "Saved, but could not remove backup: Input/output error (os error 5)",
                    "new contents", "-", "previous"},
+        FailureRow{"replace_without_links", "project.json", false, false, FsOp::kRename, 1, EIO,
+                   M::kTransient,
+                   "Could not replace project file: Input/output error (os error 5)", "previous",
+                   "new contents", "-", EPERM},
+        FailureRow{"remove_copied_backup", "project.json", false, false, FsOp::kUnlink, 3, EIO,
+                   M::kTransient, "Saved, but could not remove backup: Input/output error (os error 5)",
+                   "new contents", "-", "previous", EPERM},
         FailureRow{"flush_folder", "project.json", false, false, FsOp::kFsync, 2, EIO,
                    M::kTransient,
                    "Saved, but could not flush the project folder: Input/output error (os error 5)",
                    "new contents", "-", "-"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The refusals of a disk without hard links, and of a file at its link limit: the
+// backup becomes a flushed copy, made before the rename, and is gone afterwards.
+class WithoutLinks : public ::testing::TestWithParam<int> {};
+
+TEST_P(WithoutLinks, SavesThroughACopiedBackup) {
+  TempFolder root;
+  put(root / "project.json", "previous");
+  LinkRefusingFs disk(GetParam());
+  FaultFs traced(disk.fs());
+  ASSERT_TRUE(write_project_file_atomic(traced, resolve(root, "project.json"), "new").ok());
+  EXPECT_EQ(get(root / "project.json"), "new");
+  EXPECT_EQ(testing::tree(root.path()).size(), 1u);
+
+  // After the refused link: read the previous file, create, write and flush the copy,
+  // and only then rename.
+  const auto& calls = traced.calls();
+  auto link = std::find(calls.begin(), calls.end(), FsOp::kLink);
+  ASSERT_NE(link, calls.end());
+  std::vector<FsOp> after(link + 1, calls.end());
+  std::vector<FsOp> expected = {FsOp::kOpen,  FsOp::kRead,   FsOp::kRead,   FsOp::kOpen,
+                                FsOp::kWrite, FsOp::kFsync,  FsOp::kRename, FsOp::kUnlink,
+                                FsOp::kFsync};
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WithoutLinks,
+                         // ENOTSUP is EOPNOTSUPP here.
+                         ::testing::Values(EPERM, EOPNOTSUPP, ENOSYS, EMLINK),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST(AtomicWrite, CopiedBackupHoldsTheExactPreviousBytes) {
+  TempFolder root;
+  std::string previous(200000, 'p');
+  previous[7] = '\0';
+  previous.back() = '\xff';
+  put(root / "project.json", previous);
+  LinkRefusingFs disk(EPERM);
+  FaultFs faults(disk.fs());
+  faults.fail_nth(FsOp::kUnlink, 3, EIO);  // the backup outlives the rename
+  Status written = write_project_file_atomic(faults, resolve(root, "project.json"), "new");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "Saved, but could not remove backup: Input/output error (os error 5)");
+  EXPECT_EQ(get(root / "project.json"), "new");
+  EXPECT_EQ(get(root / "project.json.vellumwick-backup"), previous);
+}
 
 TEST(AtomicWrite, RenameAndBackupCleanupBothFailingKeepsTheTarget) {
   TempFolder root;
@@ -204,7 +290,8 @@ TEST(AtomicWrite, RenameAndBackupCleanupBothFailingKeepsTheTarget) {
 // Fails call 1, 2, … of a whole `write_project_file` until a run injects nothing.
 // After each: the target holds the old or the new bytes, the reply agrees with the
 // disk, and the next write leaves no sibling behind.
-void sweep(FaultFs::Mode mode, bool leftovers) {
+void sweep(FaultFs::Mode mode, bool leftovers, int links_fail_with = 0) {
+  LinkRefusingFs disk(links_fail_with);
   for (std::uint64_t nth = 1;; ++nth) {
     TempFolder root;
     put(root / "manuscript/scenes/scene-1.json", "old");
@@ -212,7 +299,7 @@ void sweep(FaultFs::Mode mode, bool leftovers) {
       put(root / "manuscript/scenes/scene-1.json.vellumwick-tmp", "torn");
       put(root / "manuscript/scenes/scene-1.json.vellumwick-backup", "older");
     }
-    FaultFs faults(real_fs());
+    FaultFs faults(disk.fs());
     faults.fail_nth(nth, EIO, mode);
     Status written = write_project_file(root.str(), "manuscript/scenes/scene-1.json", "new", faults);
     auto on_disk = get(root / "manuscript/scenes/scene-1.json");
@@ -231,7 +318,8 @@ void sweep(FaultFs::Mode mode, bool leftovers) {
       EXPECT_GT(nth, 10u);
       return;
     }
-    ASSERT_TRUE(write_project_file(root.str(), "manuscript/scenes/scene-1.json", "again").ok());
+    ASSERT_TRUE(
+        write_project_file(root.str(), "manuscript/scenes/scene-1.json", "again", disk.fs()).ok());
     EXPECT_EQ(get(root / "manuscript/scenes/scene-1.json"), "again");
     EXPECT_EQ(testing::tree(root / "manuscript/scenes").size(), 1u) << "call " << nth;
   }
@@ -240,6 +328,12 @@ void sweep(FaultFs::Mode mode, bool leftovers) {
 TEST(AtomicWriteSweep, TransientFaultAtEveryStep) { sweep(FaultFs::Mode::kTransient, false); }
 TEST(AtomicWriteSweep, PersistentFaultFromEveryStep) { sweep(FaultFs::Mode::kPersistent, false); }
 TEST(AtomicWriteSweep, WithLeftoverSiblings) { sweep(FaultFs::Mode::kTransient, true); }
+TEST(AtomicWriteSweep, TransientFaultAtEveryStepWithoutLinks) {
+  sweep(FaultFs::Mode::kTransient, true, EPERM);
+}
+TEST(AtomicWriteSweep, PersistentFaultFromEveryStepWithoutLinks) {
+  sweep(FaultFs::Mode::kPersistent, false, EPERM);
+}
 
 }  // namespace
 }  // namespace vw::project

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "project/commands.h"
+#include "workspace/commands.h"
 
 namespace vw {
 namespace {
@@ -31,8 +32,8 @@ constexpr CommandSpec kCommands[] = {
     command<project::commands::prepare_migration>("prepare_migration", {kRoot}, R::kNull),
     command<project::commands::backup_layout_for_migration>("backup_layout_for_migration", {kRoot}, R::kBoolean),
     // Manuscript workspace
-    command("import_project_font", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedFont"),
-    command("import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),
+    command<workspace::commands::import_project_font>("import_project_font", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedFont"),
+    command<workspace::commands::import_project_soundscape>("import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),
     // Media library
     command("read_project_binary", {kRoot, {"relativePath"}}, R::kString),
     command("read_project_image_png", {kRoot, {"relativePath"}}, R::kString),

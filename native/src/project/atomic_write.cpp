@@ -15,6 +15,43 @@ Error with_prefix(const char* prefix, const std::string& reason) {
   return make_error(std::string(prefix) + reason);
 }
 
+// The refusals of a file system without hard links (FAT and exFAT give EPERM, some
+// network and FUSE ones EOPNOTSUPP or ENOSYS) and of a file at its link limit. Any
+// other failure of the link is a real fault and is reported.
+bool links_unavailable(int os_error) {
+  // ENOTSUP is EOPNOTSUPP on Linux, but not on every system.
+  return os_error == EPERM || os_error == EOPNOTSUPP || os_error == ENOTSUP ||
+         os_error == ENOSYS || os_error == EMLINK;
+}
+
+// Makes `backup` a flushed copy of `name`, where it cannot be a second name for it. A
+// partial copy is removed.
+Status copy_previous(Fs& fs, int dir, const std::string& name, const std::string& backup) {
+  std::string previous;
+  {
+    // A link at the target is read through: the backup only has to hold its contents.
+    ASSIGN_OR_RETURN(Fd source, fs.open_at(dir, name, O_RDONLY));
+    ASSIGN_OR_RETURN(previous, read_all(fs, source.get()));
+  }
+  ASSIGN_OR_RETURN(Fd copy,
+                   fs.open_at(dir, backup, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+  Status copied = write_all(fs, copy.get(), previous);
+  if (copied.ok()) copied = fs.fsync(copy.get());
+  if (!copied.ok())
+    ignore_failure(fs.unlink_at(dir, backup),
+                   "a partial copy holds nothing worth keeping, and the next replacement "
+                   "clears a stale backup");
+  return copied;
+}
+
+// Step 6: keeps the previous file under the backup name while the target stays in
+// place.
+Status preserve_previous(Fs& fs, int dir, const std::string& name, const std::string& backup) {
+  Status linked = fs.link_at(dir, name, dir, backup);
+  if (linked.ok() || !links_unavailable(linked.os_error())) return linked;
+  return copy_previous(fs, dir, name, backup);
+}
+
 }  // namespace
 
 Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_view contents) {
@@ -49,15 +86,15 @@ Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_
   if (target_exists) {
     if (auto cleared = fs.unlink_at(dir.get(), backup); !cleared.ok())
       return with_prefix("Could not clear backup: ", cleared.error());
-    if (auto linked = fs.link_at(dir.get(), name, dir.get(), backup); !linked.ok())
-      return with_prefix("Could not preserve previous project file: ", linked.error());
+    if (auto preserved = preserve_previous(fs, dir.get(), name, backup); !preserved.ok())
+      return with_prefix("Could not preserve previous project file: ", preserved.error());
   }
 
   if (auto renamed = fs.rename_at(dir.get(), temp, dir.get(), name); !renamed.ok()) {
     if (target_exists)
       ignore_failure(fs.unlink_at(dir.get(), backup),
                      "the target still holds the previous contents; the backup is only a "
-                     "second name for them, and the next replacement clears it");
+                     "second name for them or a copy, and the next replacement clears it");
     return with_prefix("Could not replace project file: ", renamed.error());
   }
 

@@ -26,10 +26,15 @@ namespace vw::project {
 //     file: {}".
 //  6. If the target exists: remove a stale backup sibling ("Could not clear backup:
 //     {}"), then give the target a second name, the backup sibling, by a hard link
-//     ("Could not preserve previous project file: {}"). The target stays in place, so
-//     no moment exists at which it is absent.
+//     ("Could not preserve previous project file: {}"). Where the file system has no
+//     hard links or the file is at its link limit (the link fails with EPERM,
+//     EOPNOTSUPP/ENOTSUP, ENOSYS or EMLINK), the backup sibling is instead a copy:
+//     the target is read, the copy created create-new and never through a link,
+//     written and flushed ("Could not preserve previous project file: {}" with the
+//     copy's reason; a partial copy is removed). Either way the target stays in
+//     place, so no moment exists at which it is absent.
 //  7. Rename the temporary over the target. This is the commit point. On failure the
-//     target still holds its previous contents; the backup name is dropped and the
+//     target still holds its previous contents; the backup sibling is dropped and the
 //     reply is "Could not replace project file: {}".
 //  8. Remove the backup sibling: "Saved, but could not remove backup: {}".
 //  9. Flush the folder, so that the rename survives a power loss: "Saved, but could

@@ -22,9 +22,13 @@ std::string system_error_text(int error_number) {
   return std::string(text) + " (os error " + std::to_string(error_number) + ")";
 }
 
+Error system_error(int error_number) {
+  return Error{system_error_text(error_number), error_number};
+}
+
 namespace {
 
-Error errno_error() { return make_error(system_error_text(errno)); }
+Error errno_error() { return system_error(errno); }
 
 FileKind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kFile;
@@ -228,7 +232,7 @@ int FaultFs::should_fail(FsOp op) {
 
 #define VW_FAULT_POINT(op)                                         \
   if (int vw_errno_ = should_fail(op); vw_errno_ != 0) {           \
-    return make_error(system_error_text(vw_errno_));               \
+    return system_error(vw_errno_);                                \
   }
 
 Result<Fd> FaultFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {

@@ -5,7 +5,8 @@
 //
 // `RealFs` is the only code that calls the system; `FaultFs` wraps another `Fs` and
 // injects failures by countdown. Errors carry the system's text in one form,
-// "{strerror} (os error {n})", made by `system_error_text`.
+// "{strerror} (os error {n})", made by `system_error_text`, and the errno itself in
+// `Error::os_error` for the few callers that act on it.
 //
 // Calls work relative to a folder descriptor (`dir`, or `kCwd` for an absolute path),
 // so that a folder once opened cannot be swapped for another between a check and the
@@ -28,6 +29,8 @@ namespace vw {
 
 // "{strerror} (os error {n})": the one place where an errno becomes text.
 std::string system_error_text(int error_number);
+// That text with the errno kept beside it.
+Error system_error(int error_number);
 
 // An open descriptor, closed on destruction. `close` is never retried on EINTR: on
 // Linux the descriptor is released even when close reports EINTR, and a retry could

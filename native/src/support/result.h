@@ -10,6 +10,9 @@ namespace vw {
 
 struct Error {
   std::string text;
+  // The errno behind a failed system call, 0 for any other failure: lets a caller act
+  // on the kind of failure without reading the text.
+  int os_error = 0;
 };
 
 template <class T>
@@ -24,6 +27,7 @@ class [[nodiscard]] Result {
   const T& value() const& { return std::get<0>(v_); }
   T&& value() && { return std::get<0>(std::move(v_)); }
   const std::string& error() const { return std::get<1>(v_).text; }
+  int os_error() const { return std::get<1>(v_).os_error; }
   Error take_error() && { return std::get<1>(std::move(v_)); }
 
  private:
@@ -34,15 +38,16 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : error_(std::move(error.text)), failed_(true) {}
+  Result(Error error) : error_(std::move(error)), failed_(true) {}
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return error_; }
-  Error take_error() && { return Error{std::move(error_)}; }
+  const std::string& error() const { return error_.text; }
+  int os_error() const { return error_.os_error; }
+  Error take_error() && { return std::move(error_); }
 
  private:
-  std::string error_;
+  Error error_;
   bool failed_ = false;
 };
 

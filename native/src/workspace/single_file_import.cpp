@@ -1,0 +1,127 @@
+#include "workspace/single_file_import.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "project/folders.h"
+#include "project/paths.h"
+#include "project/utf8.h"
+#include "support/random_id.h"
+
+namespace vw::workspace {
+namespace {
+
+Error with_reason(std::string_view prefix, const std::string& reason) {
+  return make_error(std::string(prefix) + reason);
+}
+
+// The position of the dot that starts the extension, if the name has one.
+std::optional<std::size_t> extension_dot(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  return dot;
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Reads at most `limit` bytes: enough to tell a file over the size limit without
+// reading all of it.
+Result<std::string> read_at_most(Fs& fs, int fd, std::uint64_t limit, std::uint64_t expected) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::min(expected, limit)));
+  char buffer[64 * 1024];
+  while (out.size() < limit) {
+    std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(sizeof buffer, limit - out.size()));
+    ASSIGN_OR_RETURN(std::size_t n, fs.read(fd, buffer, want));
+    if (n == 0) break;
+    out.append(buffer, n);
+  }
+  return out;
+}
+
+Status write_new_file(Fs& fs, int dir, const std::string& name, std::string_view bytes) {
+  // O_EXCL: an import makes a new file and never replaces one.
+  ASSIGN_OR_RETURN(Fd file, fs.open_at(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+  Status written = write_all(fs, file.get(), bytes);
+  if (!written.ok()) {
+    ignore_failure(fs.unlink_at(dir, name),
+                   "the partial copy is only removed so that no half file stays; the copy's "
+                   "own failure is what the user is told");
+    return written;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string display_name_from_file_stem(std::string_view file_name) {
+  std::string stem(file_name.substr(0, extension_dot(file_name).value_or(file_name.size())));
+  std::replace(stem.begin(), stem.end(), '-', ' ');
+  std::replace(stem.begin(), stem.end(), '_', ' ');
+  return stem;
+}
+
+Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
+                                        std::string_view source_path, const ImportRules& rules) {
+  // 1. An absolute path of an existing regular file.
+  if (source_path.empty() || source_path.front() != '/' ||
+      source_path.find('\0') != std::string_view::npos) {
+    return make_error(std::string(rules.not_found));
+  }
+  const std::string source(source_path);
+  auto looked = fs.stat_at(Fs::kCwd, source, /*follow=*/true);
+  if (!looked.ok() || !looked.value() || looked.value()->kind != FileKind::kFile) {
+    return make_error(std::string(rules.not_found));
+  }
+  const std::uint64_t size = looked.value()->size;
+  const std::string_view file_name = source_path.substr(source_path.rfind('/') + 1);
+
+  // 2. The extension.
+  std::optional<std::size_t> dot = extension_dot(file_name);
+  const std::string extension = dot ? ascii_lower(file_name.substr(*dot + 1)) : std::string();
+  if (!dot || std::find(rules.extensions.begin(), rules.extensions.end(), extension) ==
+                  rules.extensions.end()) {
+    return make_error(std::string(rules.unsupported_type));
+  }
+
+  // 3-5. Open, judge the size before reading, read. O_NONBLOCK: should the path have
+  // become a FIFO since it was looked at, opening and reading it return at once.
+  auto opened = fs.open_at(Fs::kCwd, source, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!opened.ok()) return with_reason(rules.read_failed, opened.error());
+  if (size > rules.max_bytes) return make_error(std::string(rules.too_large));
+  auto read = read_at_most(fs, opened.value().get(), rules.max_bytes + 1, size);
+  if (!read.ok()) return with_reason(rules.read_failed, read.error());
+  const std::string& bytes = read.value();
+  if (bytes.empty()) return make_error(std::string(rules.empty));
+  // The file may have grown since it was looked at.
+  if (bytes.size() > rules.max_bytes) return make_error(std::string(rules.too_large));
+
+  // 6. The content.
+  if (!rules.content_ok(extension, bytes)) return make_error(std::string(rules.bad_content));
+
+  // 7-8. The new name inside the project.
+  ASSIGN_OR_RETURN(std::string id, random_uuid_hex());
+  const std::string relative = std::string(rules.folder) + "/" + std::string(rules.name_prefix) +
+                               id + "." + extension;
+  ASSIGN_OR_RETURN(project::ProjectPath target, project::resolve_project_path(fs, root, relative));
+
+  // 9-10. The folder, then the copy.
+  auto folder = project::make_folders(fs, target.root, target.parts, target.parts.size() - 1);
+  if (!folder.ok()) return with_reason(rules.folder_failed, folder.error());
+  Status copied = write_new_file(fs, folder.value().get(), target.parts.back(), bytes);
+  if (!copied.ok()) return with_reason(rules.copy_failed, copied.error());
+
+  return ImportedCopy{std::move(id), relative, project::lossy_utf8(file_name),
+                      project::lossy_utf8(display_name_from_file_stem(file_name))};
+}
+
+}  // namespace vw::workspace
