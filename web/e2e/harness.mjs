@@ -90,7 +90,10 @@ export async function startHost() {
     await rm(dataHome, { recursive: true, force: true });
   }
 
-  return { url, port: Number(port), token, origin: url.slice(0, -1), control, stop, exited };
+  // For crash tests: ends the host at once with `signal`; stop() still cleans up after it.
+  const kill = (signal) => child.kill(signal);
+
+  return { url, port: Number(port), token, origin: url.slice(0, -1), control, stop, exited, kill };
 }
 
 // A fresh Chromium profile with one page.

@@ -1,0 +1,265 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { testChallenge, testCollection } from "../challenges/testing";
+import type { RichTextNode } from "../workspace/document";
+import type { ProjectGraph } from "./graph";
+import { newProjectGraph } from "./newProject";
+import type { SaveCommands } from "./saveDirtyParts";
+import { createProjectStore, type SaveStatus } from "./store";
+
+const root = "/projects/p";
+const scenePath = "manuscript/scenes/scene-sc_001.json";
+const challengesPath = "challenges/challenge-collection.json";
+const session = ".vellumwick/session.json";
+
+const doc = (text: string): RichTextNode => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+
+type Call = { command: "write" | "journal"; paths: string[]; contents: string[] };
+
+/** Records every write; a path can be made to fail (decided when the call arrives), and a gate holds every call until opened. */
+function recordingCommands() {
+  const calls: Call[] = [];
+  const failures = new Map<string, string>();
+  let gate: Promise<void> | null = null;
+  let openGate = () => {};
+  let inFlight = 0;
+  let maxInFlight = 0;
+  const enter = async (call: Call) => {
+    calls.push(call);
+    inFlight++;
+    maxInFlight = Math.max(maxInFlight, inFlight);
+    const failure = call.paths.map((path) => failures.get(path)).find((text) => text !== undefined);
+    try {
+      await (gate ?? Promise.resolve());
+      if (failure !== undefined) throw failure;
+    } finally {
+      inFlight--;
+    }
+  };
+  const commands: SaveCommands = {
+    writeProjectFile: (_root, relativePath, contents) => enter({ command: "write", paths: [relativePath], contents: [contents] }),
+    atomicWriteProjectRecords: (_root, _id, records) =>
+      enter({ command: "journal", paths: records.map((r) => r.relativePath), contents: records.map((r) => r.contents) }),
+  };
+  return {
+    commands,
+    calls,
+    failures,
+    paths: () => calls.map((call) => (call.command === "journal" ? `journal(${call.paths.join(", ")})` : call.paths[0])),
+    hold() {
+      gate = new Promise((resolve) => (openGate = resolve));
+    },
+    release() {
+      gate = null;
+      openGate();
+    },
+    maxInFlight: () => maxInFlight,
+  };
+}
+
+function graphWith(extra: Partial<ProjectGraph> = {}): ProjectGraph {
+  return { ...newProjectGraph(root, "Book"), ...extra };
+}
+
+let fake: ReturnType<typeof recordingCommands>;
+let store: ReturnType<typeof createProjectStore>;
+let statuses: SaveStatus[];
+
+beforeEach(() => {
+  fake = recordingCommands();
+  store = createProjectStore(fake.commands);
+  statuses = [];
+  store.subscribe((state, previous) => {
+    if (state.saveStatus !== previous.saveStatus) statuses.push(state.saveStatus);
+  });
+});
+
+describe("the project store's flush", () => {
+  it("writes nothing and keeps the status when nothing is dirty", async () => {
+    store.getState().open(graphWith());
+    expect(await store.getState().flush()).toBe(true);
+    expect(fake.calls).toEqual([]);
+    expect(statuses).toEqual(["saved"]);
+  });
+
+  it.each<[string, (s: ReturnType<typeof store.getState>) => void, string[]]>([
+    ["typing", (s) => s.updateContent("sc_001", doc("one")), [scenePath, session]],
+    ["a chapter change", (s) => s.updateChapter("ch_001", { title: "Renamed" }), ["manuscript/chapters/chapter-ch_001.json", session]],
+    ["a session change", (s) => s.updateSession({ navigatorWidth: 300 }), [session]],
+    ["a manifest change", (s) => s.updateManifest({ projectId: "other" }), [session, "project.json"]],
+    ["a media change", (s) => s.updateMedia({ state: "read", json: { schemaVersion: 1 } }), [session, "media/media-index.json"]],
+    ["a held record with no file", (s) => s.updateAtlas({ state: "absent" }), [session]],
+    ["a structural change", (s) => s.setGraph(s.graph!), ["manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json"]],
+  ])("after %s writes exactly its files and the session", async (_name, change, paths) => {
+    store.getState().open(graphWith());
+    change(store.getState());
+    expect(store.getState().saveStatus).toBe("unsaved");
+    expect(await store.getState().flush()).toBe(true);
+    expect(fake.paths()).toEqual(paths);
+    expect(store.getState().saveStatus).toBe("saved");
+    expect(await store.getState().flush()).toBe(true);
+    expect(fake.calls).toHaveLength(paths.length); // a second flush has nothing to write
+  });
+
+  it("writes the scene and the recounted collection in one transaction when a challenge counts it", async () => {
+    store.getState().open(graphWith({ challenges: testCollection(testChallenge("c1", { sc_001: 0 })) }));
+    store.getState().updateContent("sc_001", doc("three words here"));
+    expect(store.getState().graph!.challenges!.challenges.c1!.units.sc_001!.currentWords).toBe(3);
+    expect(store.getState().dirtyChallenges).toBe(true);
+    await store.getState().flush();
+    expect(fake.paths()).toEqual([`journal(${scenePath}, ${challengesPath})`, session]);
+    const written = JSON.parse(fake.calls[0]!.contents[1]!);
+    expect(written.challenges.c1.ledger).toMatchObject([{ type: "UNIT_RECOUNTED", unitId: "sc_001", currentWords: 3 }]);
+    const kept = store.getState().graph!.challenges!.challenges.c1!;
+    expect(kept.ledger).toHaveLength(1);
+    expect(kept.reconciliationPending).toBe(false);
+    expect(store.getState().dirtyChallenges).toBe(false);
+  });
+
+  it("writes a pending reconciliation at once after opening, without an edit", async () => {
+    const challenge = testChallenge("c1", { sc_001: 0 }, { reconciliationPending: true });
+    store.getState().open(graphWith({ challenges: testCollection(challenge) }));
+    expect(store.getState().saveStatus).toBe("unsaved");
+    await store.getState().flush();
+    expect(fake.paths()).toEqual([`journal(${challengesPath})`, session]);
+    expect(JSON.parse(fake.calls[0]!.contents[0]!).challenges.c1.reconciliationPending).toBe(false);
+  });
+
+  it("shows a failure, keeps every mark, and a later save writes everything and clears the banner", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateChapter("ch_001", { title: "Renamed" });
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.failures.set(scenePath, "Could not replace project file: No space left on device (os error 28)");
+    expect(await store.getState().flush()).toBe(false);
+    expect(store.getState()).toMatchObject({
+      saveStatus: "failed",
+      error: "Save failed: Could not replace project file: No space left on device (os error 28)",
+    });
+    expect([...store.getState().dirtyChapters]).toEqual(["ch_001"]);
+    expect([...store.getState().dirtyScenes]).toEqual(["sc_001"]);
+    fake.failures.clear();
+    fake.calls.length = 0;
+    expect(await store.getState().flush()).toBe(true);
+    expect(fake.paths()).toEqual(["manuscript/chapters/chapter-ch_001.json", scenePath, session]);
+    expect(store.getState()).toMatchObject({ saveStatus: "saved", error: null });
+    expect(statuses).toEqual(["saved", "unsaved", "saving", "failed", "saving", "saved"]);
+  });
+
+  it("leaves a banner that is not a save failure in place", async () => {
+    store.getState().open(graphWith());
+    store.getState().setError("Open failed: elsewhere");
+    store.getState().updateSession({ navigatorWidth: 300 });
+    await store.getState().flush();
+    expect(store.getState().error).toBe("Open failed: elsewhere");
+  });
+
+  it("keeps a change made during the save dirty, and the next save writes it", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.hold();
+    const saving = store.getState().flush();
+    await Promise.resolve();
+    store.getState().updateContent("sc_001", doc("one two"));
+    fake.release();
+    expect(await saving).toBe(true);
+    expect(store.getState().saveStatus).toBe("unsaved");
+    expect([...store.getState().dirtyScenes]).toEqual(["sc_001"]);
+    await store.getState().flush();
+    expect(JSON.parse(fake.calls.at(-2)!.contents[0]!).statistics.wordCount).toBe(2);
+    expect(store.getState().saveStatus).toBe("saved");
+  });
+
+  it("runs one save at a time: requests during a save share one follow-up save", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.hold();
+    const first = store.getState().flush();
+    await Promise.resolve();
+    store.getState().updateChapter("ch_001", { title: "Later" });
+    const second = store.getState().flush();
+    const third = store.getState().flush();
+    expect(third).toBe(second);
+    expect(fake.paths()).toEqual([scenePath]);
+    fake.release();
+    expect(await Promise.all([first, second, third])).toEqual([true, true, true]);
+    expect(fake.maxInFlight()).toBe(1);
+    expect(fake.paths()).toEqual([scenePath, session, "manuscript/chapters/chapter-ch_001.json", session]);
+    expect(store.getState().saveStatus).toBe("saved");
+  });
+
+  it("lets a later success decide the status after an earlier failure", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.failures.set(scenePath, "disk gone");
+    fake.hold();
+    const first = store.getState().flush();
+    await Promise.resolve();
+    const second = store.getState().flush();
+    fake.failures.clear();
+    fake.release();
+    expect(await first).toBe(false);
+    expect(await second).toBe(true);
+    expect(store.getState()).toMatchObject({ saveStatus: "saved", error: null });
+  });
+
+  it("changes nothing when the project was closed during the save", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.hold();
+    const saving = store.getState().flush();
+    await Promise.resolve();
+    store.getState().close();
+    fake.release();
+    expect(await saving).toBe(true);
+    expect(store.getState()).toMatchObject({ graph: null, saveStatus: "idle" });
+  });
+});
+
+describe("the project store's operations", () => {
+  it("does nothing while no project is open", () => {
+    store.getState().updateSession({ navigatorWidth: 300 });
+    store.getState().updateContent("sc_001", doc("x"));
+    expect(store.getState()).toMatchObject({ graph: null, saveStatus: "idle", dirtySession: false });
+  });
+
+  it("updates a scene's statistics from its document and ignores an unknown scene", () => {
+    store.getState().open(graphWith());
+    const before = store.getState().graph;
+    store.getState().updateScene("sc_404", { title: "x" });
+    expect(store.getState().graph).toBe(before);
+    expect(store.getState().saveStatus).toBe("saved");
+    const document = doc("well-known words");
+    store.getState().updateContent("sc_001", document);
+    expect(store.getState().graph!.scenes.get("sc_001")!.statistics).toEqual({
+      wordCount: 2,
+      characterCount: JSON.stringify(document).length,
+    });
+  });
+
+  it.each([
+    ["completed", { status: "completed" as const }],
+    ["abandoned", { status: "abandoned" as const }],
+    ["frozen", { tokenizerStatus: "migration-required" as const }],
+  ])("does not recount a %s challenge while typing", (_name, overrides) => {
+    const collection = testCollection(testChallenge("c1", { sc_001: 7 }, overrides));
+    store.getState().open(graphWith({ challenges: collection }));
+    store.getState().updateContent("sc_001", doc("one"));
+    expect(store.getState().graph!.challenges).toBe(collection);
+    expect(store.getState().dirtyChallenges).toBe(false);
+  });
+
+  it("switches to a known scene and saves; refuses an unknown one", async () => {
+    store.getState().open(graphWith());
+    expect(await store.getState().switchScene("sc_404")).toBe(false);
+    expect(store.getState().saveStatus).toBe("saved");
+    expect(await store.getState().switchScene("sc_001")).toBe(true);
+    expect(fake.paths()).toEqual([session]);
+    expect(JSON.parse(fake.calls[0]!.contents[0]!).activeSceneId).toBe("sc_001");
+  });
+
+  it("replaces the graph without marks when asked to", () => {
+    store.getState().open(graphWith());
+    store.getState().updateSession({ navigatorWidth: 300 });
+    store.getState().setGraph(graphWith(), false);
+    expect(store.getState()).toMatchObject({ saveStatus: "saved", dirtySession: false });
+  });
+});

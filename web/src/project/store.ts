@@ -1,0 +1,224 @@
+// The open project in memory: the graph, what changed since it was written, the save
+// status and the failure banner's text. Every change to a project record goes through
+// an action here; `flush` writes what changed.
+import { create } from "zustand";
+import { recountSceneUnits, type ChallengeCollection } from "../challenges";
+import { errorText } from "../app";
+import { countSceneWords, type RichTextNode } from "../workspace/document";
+import type { Chapter } from "./chapter";
+import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
+import type { HeldRecord, ProjectGraph } from "./graph";
+import { newId } from "./ids";
+import type { ProjectManifest } from "./manifest";
+import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
+import type { Scene } from "./scene";
+import type { Session } from "./session";
+import { nowTimestamp } from "./timestamps";
+
+export const kSaveStatuses = ["idle", "unsaved", "saving", "saved", "failed"] as const;
+export type SaveStatus = (typeof kSaveStatuses)[number];
+
+/** The prefix of the banner a failed save shows; a later successful save clears it. */
+export const kSaveFailedPrefix = "Save failed: ";
+
+export type ProjectStoreState = DirtyMarks & {
+  graph: ProjectGraph | null;
+  saveStatus: SaveStatus;
+  /** The failure banner's text. */
+  error: string | null;
+
+  /** Takes a loaded graph; "unsaved" at once when a reconciliation is waiting to be written. */
+  open(graph: ProjectGraph): void;
+  /** No project; the marks stay until the next `open`. */
+  close(): void;
+  setError(text: string | null): void;
+  /** Merges `patch` into the scene, stamps `updatedAt`; nothing for an unknown id. */
+  updateScene(id: string, patch: Partial<Scene>): void;
+  /** The scene's document with its statistics, and the recount of the challenges holding it. */
+  updateContent(sceneId: string, document: RichTextNode): void;
+  updateChapter(id: string, patch: Partial<Chapter>): void;
+  updateSession(patch: Partial<Session>): void;
+  /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
+  updateManifest(patch: Partial<ProjectManifest>): void;
+  updateMedia(record: HeldRecord): void;
+  updateLayouts(record: HeldRecord): void;
+  updateWorldIndex(record: HeldRecord): void;
+  updateBookSettings(record: HeldRecord): void;
+  updateMarginalia(record: HeldRecord): void;
+  updateArchive(record: HeldRecord): void;
+  updateAtlas(record: HeldRecord): void;
+  updateTimeline(record: HeldRecord): void;
+  updateChallenges(collection: ChallengeCollection): void;
+  /** Replaces the graph; with `markAll` every part is dirty ("unsaved"), without it none ("saved"). */
+  setGraph(graph: ProjectGraph, markAll?: boolean): void;
+  /**
+   * Writes what changed. Resolves true when nothing needed writing or the save
+   * succeeded, false after a failure (status "failed", banner "Save failed: …").
+   * Never rejects. Saves never overlap: called during a save, it waits for it and
+   * then saves once more whatever is still dirty.
+   */
+  flush(): Promise<boolean>;
+  /** Makes `id` the active scene and saves; false (and no change) for an unknown scene. */
+  switchScene(id: string): Promise<boolean>;
+  newId: typeof newId;
+};
+
+type HeldPart = "media" | "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+
+function withEntry<K, V>(map: ReadonlyMap<K, V>, key: K, value: V): Map<K, V> {
+  return new Map(map).set(key, value);
+}
+
+function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
+  return ids.has(id) ? ids : new Set(ids).add(id);
+}
+
+function characterCount(document: RichTextNode): number {
+  return JSON.stringify(document).length;
+}
+
+/** A project store over `commands`; the page uses the one `useProjectStore`. */
+export function createProjectStore(commands: SaveCommands = nativeSaveCommands) {
+  return create<ProjectStoreState>()((set, get) => {
+    /** Applies `change` to the open graph and marks the result; nothing without a project. */
+    const update = (change: (graph: ProjectGraph, state: ProjectStoreState) => Partial<ProjectStoreState> | null) => {
+      const state = get();
+      if (state.graph === null) return;
+      const next = change(state.graph, state);
+      if (next !== null) set({ ...next, saveStatus: "unsaved" });
+    };
+    const replacePart = (part: HeldPart, mark: PartMark) => (record: HeldRecord) =>
+      update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
+
+    const sceneChange = (graph: ProjectGraph, state: ProjectStoreState, id: string, patch: Partial<Scene>) => {
+      const scene = graph.scenes.get(id);
+      if (scene === undefined) return null;
+      const updated: Scene = { ...scene, ...patch, updatedAt: nowTimestamp() };
+      return {
+        graph: { ...graph, scenes: withEntry(graph.scenes, id, updated) },
+        dirtyScenes: withId(state.dirtyScenes, id),
+      };
+    };
+
+    async function saveOnce(): Promise<boolean> {
+      const state = get();
+      if (state.graph === null || !isAnyDirty(state)) return true;
+      set({ saveStatus: "saving" });
+      const written = state.graph;
+      const before = marksOf(state);
+      try {
+        const collection = await saveDirtyParts(written, { ...before, dirtySession: true }, commands);
+        const now = get();
+        if (now.graph === null || now.graph.root !== written.root) return true;
+        const marks = marksAfterSave(written, before, now.graph, marksOf(now));
+        const graph =
+          collection !== undefined && now.graph.challenges === written.challenges
+            ? { ...now.graph, challenges: collection }
+            : now.graph;
+        set({
+          ...marks,
+          graph,
+          saveStatus: isAnyDirty(marks) ? "unsaved" : "saved",
+          ...(now.error?.startsWith(kSaveFailedPrefix) ? { error: null } : {}),
+        });
+        return true;
+      } catch (cause) {
+        set({ saveStatus: "failed", error: kSaveFailedPrefix + errorText(cause) });
+        return false;
+      }
+    }
+
+    // One save at a time: a request during a save shares one follow-up save.
+    let running: Promise<boolean> | null = null;
+    let followUp: Promise<boolean> | null = null;
+    function flush(): Promise<boolean> {
+      if (running === null) {
+        running = saveOnce().finally(() => {
+          running = null;
+        });
+        return running;
+      }
+      followUp ??= running.then(() => {
+        followUp = null;
+        return flush();
+      });
+      return followUp;
+    }
+
+    return {
+      graph: null,
+      saveStatus: "idle",
+      error: null,
+      ...cleanMarks(),
+
+      open(graph) {
+        const pending = Object.values(graph.challenges?.challenges ?? {}).some((c) => c.reconciliationPending === true);
+        set({ ...cleanMarks(), graph, error: null, dirtyChallenges: pending, saveStatus: pending ? "unsaved" : "saved" });
+      },
+      close() {
+        set({ graph: null, saveStatus: "idle", error: null });
+      },
+      setError(text) {
+        set({ error: text });
+      },
+      updateScene(id, patch) {
+        update((graph, state) => sceneChange(graph, state, id, patch));
+      },
+      updateContent(sceneId, document) {
+        update((graph, state) => {
+          const statistics = { wordCount: countSceneWords(document), characterCount: characterCount(document) };
+          const changed = sceneChange(graph, state, sceneId, { content: document, statistics });
+          if (changed === null) return null;
+          const collection = graph.challenges;
+          const recounted = collection && recountSceneUnits(collection, sceneId, document, nowTimestamp());
+          if (recounted === undefined || recounted === collection) return changed;
+          return { ...changed, graph: { ...changed.graph, challenges: recounted }, dirtyChallenges: true };
+        });
+      },
+      updateChapter(id, patch) {
+        update((graph, state) => {
+          const chapter = graph.chapters.get(id);
+          if (chapter === undefined) return null;
+          const updated: Chapter = { ...chapter, ...patch, updatedAt: nowTimestamp() };
+          return {
+            graph: { ...graph, chapters: withEntry(graph.chapters, id, updated) },
+            dirtyChapters: withId(state.dirtyChapters, id),
+          };
+        });
+      },
+      updateSession(patch) {
+        update((graph) => ({ graph: { ...graph, session: { ...graph.session, ...patch } }, dirtySession: true }));
+      },
+      updateManifest(patch) {
+        update((graph) => ({ graph: { ...graph, manifest: { ...graph.manifest, ...patch } }, dirtyManifest: true }));
+      },
+      updateMedia: replacePart("media", "dirtyMedia"),
+      updateLayouts: replacePart("layouts", "dirtyLayouts"),
+      updateWorldIndex: replacePart("worldIndex", "dirtyWorldIndex"),
+      updateBookSettings: replacePart("bookSettings", "dirtyBookSettings"),
+      updateMarginalia: replacePart("marginalia", "dirtyMarginalia"),
+      updateArchive: replacePart("archive", "dirtyArchive"),
+      updateAtlas: replacePart("atlas", "dirtyAtlas"),
+      updateTimeline: replacePart("timeline", "dirtyTimeline"),
+      updateChallenges(collection) {
+        update((graph) => ({ graph: { ...graph, challenges: collection }, dirtyChallenges: true }));
+      },
+      setGraph(graph, markAll = true) {
+        set(markAll ? { ...allMarks(graph), graph, saveStatus: "unsaved" } : { ...cleanMarks(), graph, saveStatus: "saved" });
+      },
+      flush,
+      async switchScene(id) {
+        const graph = get().graph;
+        if (graph === null || !graph.scenes.has(id)) return false;
+        get().updateSession({ activeSceneId: id });
+        await flush();
+        return true;
+      },
+      newId,
+    };
+  });
+}
+
+/** The page's one project store. */
+export const useProjectStore = createProjectStore();
+export type ProjectStore = typeof useProjectStore;
