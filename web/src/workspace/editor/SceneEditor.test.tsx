@@ -1,0 +1,96 @@
+import { act, cleanup, render, screen } from "@testing-library/react";
+import type { Editor } from "@tiptap/core";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { RichTextNode } from "../document";
+import { SceneEditor, type SceneEditorProps } from "./SceneEditor";
+import { kUnreadableSceneNotice } from "./UnreadableScene";
+import { doc, para, text } from "./testEditor";
+
+afterEach(cleanup);
+
+function mount(props: Partial<SceneEditorProps> & { content: RichTextNode }) {
+  const onChange = vi.fn();
+  const onSelectionText = vi.fn();
+  const view = render(<SceneEditor onChange={onChange} onSelectionText={onSelectionText} {...props} />);
+  const root = () => view.container.querySelector<HTMLElement & { editor?: Editor }>(".ProseMirror");
+  const rerender = (next: RichTextNode) =>
+    view.rerender(<SceneEditor onChange={onChange} onSelectionText={onSelectionText} {...props} content={next} />);
+  return { view, root, rerender, onChange, onSelectionText };
+}
+
+const unknownNode = doc(para(text("kept words")), { type: "footnote", content: [para(text("note"))] });
+const unknownMark = doc(para(text("marked", [{ type: "highlight" }])));
+
+describe("SceneEditor", () => {
+  it("shows the document without reporting a change, under its labels", () => {
+    const { root, onChange } = mount({ content: doc(para(text("hello"))) });
+    expect(root()?.classList.contains("draft-editor")).toBe(true);
+    expect(root()?.getAttribute("aria-label")).toBe("Scene manuscript");
+    expect(root()?.textContent).toBe("hello");
+    expect(screen.getByRole("toolbar", { name: "Formatting toolbar" })).toBeTruthy();
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  it("reports an edit once with the whole document and its counts", () => {
+    const { root, onChange } = mount({ content: doc(para(text("hello"))) });
+    act(() => {
+      root()!.editor!.commands.insertContentAt(6, " world");
+    });
+    const document = doc(para(text("hello world")));
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(onChange).toHaveBeenCalledWith(document, { wordCount: 2, characterCount: JSON.stringify(document).length });
+  });
+
+  it("takes a different document in silently and leaves an equal one alone", () => {
+    const { root, rerender, onChange } = mount({ content: doc(para(text("first"))) });
+    rerender(doc(para(text("second"))));
+    expect(root()?.textContent).toBe("second");
+    const editorDoc = root()!.editor!.state.doc;
+    rerender(doc(para(text("second"))));
+    expect(root()!.editor!.state.doc).toBe(editorDoc);
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  it("leaves its own reported document alone when it comes back", () => {
+    const { root, rerender, onChange } = mount({ content: doc(para(text("a"))) });
+    act(() => {
+      root()!.editor!.commands.insertContentAt(2, "b");
+    });
+    const editorDoc = root()!.editor!.state.doc;
+    rerender(onChange.mock.calls[0]![0]);
+    expect(root()!.editor!.state.doc).toBe(editorDoc);
+  });
+
+  it.each([
+    ["an unknown node type", unknownNode, "kept words", "Unknown node type: footnote"],
+    ["an unknown mark type", unknownMark, "marked", "There is no mark type highlight in this schema"],
+  ])("opens a scene with %s read-only and never reports it", (_name, content, shownText, reason) => {
+    const { view, root, onChange } = mount({ content });
+    expect(root()).toBeNull();
+    expect(screen.getByRole("status").textContent).toBe(kUnreadableSceneNotice + reason);
+    expect(view.container.querySelector(".draft-read-only")?.textContent).toContain(shownText);
+    expect(view.container.querySelector(".toolbar")?.children.length).toBe(0);
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  it("turns read-only when a refused document is passed in, and back when a good one follows", () => {
+    const { view, root, rerender, onChange } = mount({ content: doc(para(text("fine"))) });
+    rerender(unknownNode);
+    expect(root()).toBeNull();
+    expect(screen.getByRole("status").textContent).toContain("Unknown node type: footnote");
+    rerender(doc(para(text("restored"))));
+    expect(view.container.querySelector(".draft-read-only-notice")).toBeNull();
+    expect(root()?.textContent).toBe("restored");
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  it("offers the handwriting font only when one is given", () => {
+    const fonts = () => [...screen.getByRole("combobox", { name: "Font" }).querySelectorAll("option")].map((o) => o.textContent);
+    const base = ["Georgia", "Times New Roman", "Garamond", "Arial", "Calibri", "Segoe Print"];
+    const { view } = mount({ content: doc(para()) });
+    expect(fonts()).toEqual(base);
+    view.unmount();
+    mount({ content: doc(para()), handwritingFont: { familyId: "vw-hand-1", displayName: "My Hand" } });
+    expect(fonts()).toEqual([...base, "My Hand"]);
+  });
+});
