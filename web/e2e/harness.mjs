@@ -96,13 +96,13 @@ export async function startHost() {
   return { url, port: Number(port), token, origin: url.slice(0, -1), control, stop, exited, kill };
 }
 
-// A fresh Chromium profile with one page.
-export async function launchBrowser() {
+// A fresh Chromium profile with one page; `extraArgs` are added to the common switches.
+export async function launchBrowser(extraArgs = []) {
   const profile = await mkdtemp(path.join(tmpdir(), "vw-e2e-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
     headless: false, // --headless=new is among the arguments
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...extraArgs],
   });
   const page = context.pages()[0] || (await context.newPage());
   return {

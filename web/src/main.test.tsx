@@ -6,7 +6,7 @@ afterEach(() => {
   vi.resetModules();
 });
 
-it("mounts the workspace shell into #root as its last step", async () => {
+it("mounts the root component into #root as its last step", async () => {
   (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
   document.body.innerHTML = '<div id="root"></div>';
   await act(async () => {
@@ -14,8 +14,8 @@ it("mounts the workspace shell into #root as its last step", async () => {
   });
   const root = document.getElementById("root");
   expect(root?.children).toHaveLength(1);
-  expect(root?.firstElementChild?.className).toBe("app-shell");
-  expect(root?.textContent).toBe("Vellumwick – Penholm");
+  // With no project open, the root component shows the library.
+  expect(root?.firstElementChild?.classList.contains("library")).toBe(true);
 });
 
 it("refuses to start without a mount point", async () => {

@@ -1,11 +1,54 @@
-// The front end's root component. For now it is the bare workspace shell; the
-// library and the workspace views grow inside it.
-import { kProductTitle } from "../app";
+// The front end's root component: decides which view fills the window and starts
+// what every opened project needs. The views themselves live in their own modules.
+import { Library, projectOperations, useProjectSaving, useProjectStore } from "../project";
+import { useSoundscapeSync } from "./focus";
+import { closeProject } from "./session";
+import { FailureBanner } from "./shell/FailureBanner";
+import { NoScenesCard } from "./shell/NoScenesCard";
+import { NotAvailableYet } from "./shell/NotAvailableYet";
+import { useOpenedProject } from "./shell/useOpenedProject";
+import { useReader } from "./shell/useReader";
+import { useShortcuts } from "./shell/useShortcuts";
+import { addScene } from "./shell/workspaceActions";
+import { WorkspaceShell } from "./shell/WorkspaceShell";
 
 export function App() {
+  // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.
+  useProjectSaving(false);
+  const graph = useProjectStore((state) => state.graph);
+  const error = useProjectStore((state) => state.error);
+  const { setStudyHome } = useOpenedProject(graph);
+  const { readerOn, toggleReader } = useReader();
+  useShortcuts(readerOn, toggleReader);
+  useSoundscapeSync();
+
+  if (graph === null) return <Library />;
+  const activeId = graph.session.activeSceneId;
+  const scene = activeId === undefined ? undefined : graph.scenes.get(activeId);
+  if (scene === undefined) {
+    return <NoScenesCard onAddLooseScene={() => addScene()} onClose={() => void closeProject()} />;
+  }
+  if (readerOn) {
+    return (
+      <main className="app-shell reader-placeholder">
+        <NotAvailableYet name="The full-screen reader" />
+        <button type="button" data-full-screen onClick={toggleReader}>
+          Leave the reader
+        </button>
+        {error !== null && <FailureBanner text={error} className="global-error reader-error" />}
+      </main>
+    );
+  }
+  // The Study stands here while the Study-home flag is set; until the Study exists
+  // the shell takes its place, and the flag is kept as it would be.
   return (
-    <div className="app-shell">
-      <h1>{kProductTitle}</h1>
-    </div>
+    <WorkspaceShell
+      graph={graph}
+      scene={scene}
+      onNew={() => void projectOperations.createProject()}
+      onOpen={() => void projectOperations.openProjectFromDialog()}
+      onEnterStudy={() => setStudyHome(true)}
+      onClose={() => void closeProject()}
+    />
   );
 }

@@ -1,0 +1,541 @@
+// The manuscript navigator, the scene folio and the status bar in Chromium through the
+// test host: every operation is checked on the files it leaves on disk after the save.
+import assert from "node:assert/strict";
+import { access, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, beforeEach, describe, it } from "node:test";
+
+import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+
+// The status bar's figures follow the browser's locale; these tests read them in en-US.
+process.env.LANG = "en_US.UTF-8";
+process.env.LANGUAGE = "en_US";
+
+const scenePath = (id) => `manuscript/scenes/scene-${id}.json`;
+const chapterPath = (id) => `manuscript/chapters/chapter-${id}.json`;
+const writeCommands = ["write_project_file", "atomic_write_project_records"];
+
+let host;
+let browser;
+let page;
+const folders = [];
+/** Answers for the page's own prompts, taken in order; null cancels. */
+const promptAnswers = [];
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+  page = browser.page;
+  page.on("dialog", (dialog) => {
+    const answer = promptAnswers.shift();
+    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+});
+
+beforeEach(async () => {
+  await host.control("/test/reset", {});
+  promptAnswers.length = 0;
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await openApp(page, host);
+  // The opening ritual would stand over the workspace at every opening.
+  await page.evaluate(() => {
+    localStorage.clear();
+    localStorage.setItem("vellumwick-writing-preferences", JSON.stringify({ openingRitual: false }));
+  });
+  await openApp(page, host);
+});
+
+const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
+const exists = (root, relative) => access(path.join(root, relative)).then(() => true, () => false);
+const saveStatus = () => page.locator(".save-status").getAttribute("data-status");
+
+/** Polls `check` until it holds (a guard against a hang, not a measurement). */
+async function until(what, check) {
+  for (let attempt = 0; attempt < 200; attempt++) {
+    if (await check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`never happened: ${what}`);
+}
+
+/** Saves now and waits until the save is done. */
+async function save() {
+  await page.keyboard.press("Control+s");
+  await until("saved", async () => (await saveStatus()) === "saved");
+}
+
+/** A command marker: commands run in arrival order, so every call asked for before it is logged before it. */
+async function logUntilNow(names) {
+  await page.evaluate(() => window.__VELLUMWICK__.invoke("list_project_files", { root: "/nonexistent-marker" }).catch(() => null));
+  return logOf(host, names);
+}
+
+async function beginBook(title) {
+  const folder = await mkdtemp(path.join(tmpdir(), "vw-e2e-navigator-"));
+  folders.push(folder);
+  await host.control("/test/dialogs", { answers: [folder] });
+  promptAnswers.push(title, "", "English");
+  await page.getByRole("button", { name: "Begin a new book" }).first().click();
+  await page.waitForSelector(".navigator-content");
+  return folder;
+}
+
+/**
+ * Rewrites the closed project's manuscript: `chapters` as [id, title, [[sceneId, title, words]…]],
+ * `loose` as [[sceneId, title, words]…], every chapter expanded, `active` the active scene.
+ */
+async function layOut(folder, { chapters, loose = [], active }) {
+  const manifest = await readJson(folder, "project.json");
+  const chapterTemplate = await readJson(folder, chapterPath("ch_001"));
+  const sceneTemplate = await readJson(folder, scenePath("sc_001"));
+  await rm(path.join(folder, chapterPath("ch_001")));
+  await rm(path.join(folder, scenePath("sc_001")));
+  const write = (relative, value) => writeFile(path.join(folder, relative), JSON.stringify(value, null, 2));
+  const writeScene = async ([id, title, words = 0], chapterId) => {
+    const { chapterId: _old, ...scene } = sceneTemplate;
+    await write(scenePath(id), {
+      ...scene,
+      id,
+      title,
+      ...(chapterId === undefined ? {} : { chapterId }),
+      statistics: { wordCount: words, characterCount: 0 },
+    });
+  };
+  for (const [id, title, scenes] of chapters) {
+    await write(chapterPath(id), { ...chapterTemplate, id, title, sceneOrder: scenes.map(([sceneId]) => sceneId) });
+    for (const scene of scenes) await writeScene(scene, id);
+  }
+  for (const scene of loose) await writeScene(scene, undefined);
+  manifest.manuscript = { chapterOrder: chapters.map(([id]) => id), looseSceneOrder: loose.map(([id]) => id) };
+  await write("project.json", manifest);
+  const session = await readJson(folder, ".vellumwick/session.json");
+  await write(".vellumwick/session.json", { ...session, activeSceneId: active, expandedChapterIds: chapters.map(([id]) => id) });
+}
+
+/** A book laid out as `layout`, open in the workspace. */
+async function openLaidOut(title, layout) {
+  const folder = await beginBook(title);
+  await page.getByRole("button", { name: "Close", exact: true }).click();
+  await page.waitForSelector(".library");
+  await layOut(folder, layout);
+  await page.locator(".library-book-face").first().click();
+  await page.waitForSelector(".navigator-content");
+  await host.control("/test/reset", {});
+  return folder;
+}
+
+const kThreeChapters = {
+  chapters: [
+    ["ch_a", "Arrival", [["sc_a1", "Dock"], ["sc_a2", "Inn"], ["sc_a3", "Market"]]],
+    ["ch_b", "Storm", [["sc_b1", "Squall"]]],
+    ["ch_c", "Calm", []],
+  ],
+  loose: [["sc_l1", "Stray"], ["sc_l2", "Fragment"]],
+  active: "sc_a1",
+};
+
+const chapterNode = (title) => page.locator(".chapter-node", { has: page.locator(".chapter-title", { hasText: title }) });
+const sceneRow = (title) => page.locator(".scene-row", { has: page.locator(".scene-select", { hasText: title }) });
+const chapterButton = (title, name) => chapterNode(title).locator(".chapter-row button", { hasText: name }).first();
+const sceneButton = (title, name) => sceneRow(title).locator("button", { hasText: name }).first();
+const manuscriptOnDisk = async (folder) => (await readJson(folder, "project.json")).manuscript;
+const questions = async () => (await logOf(host, ["plugin:dialog|message"])).map((entry) => entry.args.message);
+
+describe("adding", () => {
+  it("numbers a new chapter after those in the order, also after a deletion", async () => {
+    const folder = await openLaidOut("Counting Book", kThreeChapters);
+    await page.getByRole("button", { name: "+ Chapter" }).click();
+    await save();
+    let { chapterOrder } = await manuscriptOnDisk(folder);
+    assert.equal(chapterOrder.length, 4);
+    const fourth = chapterOrder[3];
+    assert.equal((await readJson(folder, chapterPath(fourth))).title, "Chapter 4");
+    assert.ok((await readJson(folder, ".vellumwick/session.json")).expandedChapterIds.includes(fourth));
+
+    await host.control("/test/dialogs", { answers: [true, true] });
+    await chapterButton("Calm", "x").click();
+    await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_c"))));
+    await page.getByRole("button", { name: "+ Chapter" }).click();
+    await save();
+    ({ chapterOrder } = await manuscriptOnDisk(folder));
+    assert.deepEqual(chapterOrder.slice(0, 3), ["ch_a", "ch_b", fourth]);
+    assert.equal((await readJson(folder, chapterPath(chapterOrder[3]))).title, "Chapter 4");
+  });
+
+  it("adds a scene to a chapter's end and a loose scene, each made active, the chapter left as it was", async () => {
+    const folder = await openLaidOut("Adding Book", kThreeChapters);
+    await chapterButton("Storm", "+").click();
+    await save();
+    const storm = await readJson(folder, chapterPath("ch_b"));
+    assert.equal(storm.sceneOrder.length, 2);
+    const added = await readJson(folder, scenePath(storm.sceneOrder[1]));
+    assert.deepEqual([added.title, added.status, added.chapterId, added.tags], ["New Scene", "draft", "ch_b", []]);
+    assert.match(added.id, /^sc_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
+    let session = await readJson(folder, ".vellumwick/session.json");
+    assert.equal(session.activeSceneId, added.id);
+
+    await page.locator(".loose-scenes .chapter-row button", { hasText: "+" }).click();
+    await save();
+    const { looseSceneOrder } = await manuscriptOnDisk(folder);
+    assert.deepEqual(looseSceneOrder.slice(0, 2), ["sc_l1", "sc_l2"]);
+    const loose = await readJson(folder, scenePath(looseSceneOrder[2]));
+    assert.equal("chapterId" in loose, false);
+    session = await readJson(folder, ".vellumwick/session.json");
+    assert.equal(session.activeSceneId, loose.id);
+    assert.equal(await page.locator(".scene-row.active .scene-select").getAttribute("aria-current"), "page");
+    assert.equal(await page.locator(".scene-row.active").getAttribute("class"), "scene-row loose-scene-row active");
+  });
+});
+
+describe("renaming", () => {
+  for (const [name, answer, expected] of [
+    ["a trimmed answer", "  The Harbour  ", "The Harbour"],
+    ["a blank answer", "   ", "Arrival"],
+    ["a cancelled prompt", null, "Arrival"],
+  ]) {
+    it(`renames a chapter with ${name}`, async () => {
+      const folder = await openLaidOut("Renaming Book", kThreeChapters);
+      promptAnswers.push(answer);
+      await chapterButton("Arrival", "F2").click();
+      await page.keyboard.press("Control+s");
+      await until("saved", async () => ["saved", "idle"].includes(await saveStatus()));
+      assert.equal((await readJson(folder, chapterPath("ch_a"))).title, expected);
+      assert.equal(await chapterNode(expected).count(), 1);
+    });
+  }
+
+  it("renames a chapter's scene by a double click, and a loose scene not at all", async () => {
+    const folder = await openLaidOut("Renaming Scenes", kThreeChapters);
+    promptAnswers.push("Quay");
+    await sceneRow("Inn").locator(".scene-select").dblclick();
+    await sceneRow("Quay").waitFor();
+    await save();
+    assert.equal((await readJson(folder, scenePath("sc_a2"))).title, "Quay");
+    await sceneRow("Stray").locator(".scene-select").dblclick();
+    await save();
+    assert.equal((await readJson(folder, scenePath("sc_l1"))).title, "Stray");
+    assert.equal(await sceneRow("Stray").locator("button").count(), 1);
+  });
+});
+
+describe("reordering", () => {
+  it("leaves the ends as they are and swaps inside, for chapters and for a chapter's scenes", async () => {
+    const folder = await openLaidOut("Ordering Book", kThreeChapters);
+    await chapterButton("Arrival", "↑").click();
+    await chapterButton("Calm", "↓").click();
+    await sceneButton("Dock", "↑").click();
+    await sceneButton("Market", "↓").click();
+    assert.deepEqual(await logUntilNow(writeCommands), []);
+    assert.equal(await saveStatus(), "saved");
+
+    await chapterButton("Storm", "↑").click();
+    await save();
+    assert.deepEqual((await manuscriptOnDisk(folder)).chapterOrder, ["ch_b", "ch_a", "ch_c"]);
+    await chapterButton("Storm", "↓").click();
+    await chapterButton("Storm", "↓").click();
+    await save();
+    assert.deepEqual((await manuscriptOnDisk(folder)).chapterOrder, ["ch_a", "ch_c", "ch_b"]);
+
+    await sceneButton("Dock", "↓").click();
+    await save();
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a2", "sc_a1", "sc_a3"]);
+    await sceneButton("Market", "↑").click();
+    await save();
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a2", "sc_a3", "sc_a1"]);
+  });
+
+  it("moves a scene to the end of the loose scenes and back to the end of a chapter", async () => {
+    const folder = await openLaidOut("Moving Book", kThreeChapters);
+    await page.getByLabel("Move Inn").selectOption({ label: "Loose" });
+    await save();
+    assert.deepEqual(await manuscriptOnDisk(folder), {
+      chapterOrder: ["ch_a", "ch_b", "ch_c"],
+      looseSceneOrder: ["sc_l1", "sc_l2", "sc_a2"],
+    });
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a3"]);
+    assert.equal("chapterId" in (await readJson(folder, scenePath("sc_a2"))), false);
+    assert.equal(await page.getByLabel("Move Inn").inputValue(), "");
+
+    await page.getByLabel("Move Inn").selectOption({ label: "Storm" });
+    await save();
+    assert.deepEqual((await readJson(folder, chapterPath("ch_b"))).sceneOrder, ["sc_b1", "sc_a2"]);
+    assert.equal((await readJson(folder, scenePath("sc_a2"))).chapterId, "ch_b");
+    assert.deepEqual((await manuscriptOnDisk(folder)).looseSceneOrder, ["sc_l1", "sc_l2"]);
+  });
+});
+
+describe("deleting", () => {
+  it("deletes a scene only after Yes, removing its file after the records are saved", async () => {
+    const folder = await openLaidOut("Deleting Book", kThreeChapters);
+    await host.control("/test/dialogs", { answers: [false] });
+    await sceneButton("Inn", "x").click();
+    await until("the question", async () => (await questions()).length === 1);
+    assert.deepEqual(await questions(), ['Delete scene "Inn"? You can undo this from the Manuscript panel.']);
+    assert.deepEqual(await logUntilNow([...writeCommands, "delete_project_file"]), []);
+    assert.equal(await page.locator(".undo-delete").count(), 0);
+
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Inn", "x").click();
+    await until("the file removed", async () => !(await exists(folder, scenePath("sc_a2"))));
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a3"]);
+    const calls = await logOf(host, [...writeCommands, "delete_project_file"]);
+    assert.deepEqual(calls.at(-1), { command: "delete_project_file", args: { root: folder, relativePath: scenePath("sc_a2") } });
+    assert.ok(calls.slice(0, -1).some((call) => call.args.relativePath === chapterPath("ch_a")));
+    assert.equal(await page.locator(".undo-delete").textContent(), 'Undo deletion of "Inn"');
+    // The first scene of the table is active after a deletion: the loose scenes come first at opening.
+    assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_l1");
+  });
+
+  for (const [name, answers, expected] of [
+    ["keeping its scenes as loose scenes", [false, true], "keep"],
+    ["with its scenes", [true, true], "delete"],
+    ["not at all when the second question is declined", [false, false], "none"],
+  ]) {
+    it(`deletes a chapter ${name}`, async () => {
+      const folder = await openLaidOut("Chapter Deleting Book", kThreeChapters);
+      await host.control("/test/dialogs", { answers });
+      await chapterButton("Arrival", "x").click();
+      await until("both questions", async () => (await questions()).length === 2);
+      assert.deepEqual(await questions(), [
+        'Delete "Arrival"?\nOK deletes its scenes. Cancel moves them to Loose Scenes.',
+        answers[0] ? "Confirm deleting the chapter and all its scenes." : "Confirm deleting the chapter and moving its scenes to Loose Scenes.",
+      ]);
+      if (expected === "none") {
+        assert.deepEqual(await logUntilNow([...writeCommands, "delete_project_file"]), []);
+        assert.equal(await page.locator(".undo-delete").count(), 0);
+        assert.equal(await exists(folder, chapterPath("ch_a")), true);
+        return;
+      }
+      await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_a"))));
+      const manuscript = await manuscriptOnDisk(folder);
+      assert.deepEqual(manuscript.chapterOrder, ["ch_b", "ch_c"]);
+      const removed = (await logOf(host, ["delete_project_file"])).map((call) => call.args.relativePath);
+      if (expected === "keep") {
+        assert.deepEqual(manuscript.looseSceneOrder, ["sc_l1", "sc_l2", "sc_a1", "sc_a2", "sc_a3"]);
+        for (const id of ["sc_a1", "sc_a2", "sc_a3"]) assert.equal("chapterId" in (await readJson(folder, scenePath(id))), false);
+        assert.deepEqual(removed, [chapterPath("ch_a")]);
+        assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_a1");
+      } else {
+        assert.deepEqual(manuscript.looseSceneOrder, ["sc_l1", "sc_l2"]);
+        assert.deepEqual(removed, [scenePath("sc_a1"), scenePath("sc_a2"), scenePath("sc_a3"), chapterPath("ch_a")]);
+        for (const id of ["sc_a1", "sc_a2", "sc_a3"]) assert.equal(await exists(folder, scenePath(id)), false);
+        assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_l1");
+      }
+      assert.equal(await page.locator(".undo-delete").textContent(), 'Undo deletion of "Arrival"');
+    });
+  }
+
+  it("keeps the file when the save after a deletion fails", async () => {
+    const folder = await openLaidOut("Failing Book", kThreeChapters);
+    await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Inn", "x").click();
+    await page.locator(".global-error").waitFor();
+    assert.match(await page.locator(".global-error").textContent(), /^Save failed: Disk full \(os error 28\)/);
+    assert.deepEqual(await logUntilNow(["delete_project_file"]), []);
+    assert.equal(await exists(folder, scenePath("sc_a2")), true);
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
+  });
+
+  it("shows the No scenes card after the last scene goes", async () => {
+    const folder = await openLaidOut("Lonely Book", { chapters: [["ch_a", "Only", [["sc_a1", "Alone"]]]], active: "sc_a1" });
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Alone", "x").click();
+    await page.locator(".welcome-card h2", { hasText: "No scenes" }).waitFor();
+    await until("the file removed", async () => !(await exists(folder, scenePath("sc_a1"))));
+    assert.equal("activeSceneId" in (await readJson(folder, ".vellumwick/session.json")), false);
+  });
+});
+
+describe("undoing a deletion", () => {
+  it("puts the scene back in its place, active again, keeping edits made after the deletion", async () => {
+    const folder = await openLaidOut("Undo Book", { ...kThreeChapters, active: "sc_a2" });
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Inn", "x").click();
+    await until("the file removed", async () => !(await exists(folder, scenePath("sc_a2"))));
+    promptAnswers.push("Stormfront");
+    await chapterButton("Storm", "F2").click();
+    await chapterNode("Stormfront").waitFor();
+    // The deletion made the first scene of the table active; its title is edited in the folio.
+    assert.equal(await page.locator(".active-scene-title").textContent(), "Stray");
+    await page.locator(".folio-form").getByLabel("Title").fill("Stray Dog");
+    await sceneRow("Stray Dog").waitFor();
+
+    await page.locator(".undo-delete").click();
+    await page.locator(".undo-delete").waitFor({ state: "detached" });
+    await until("saved", async () => (await saveStatus()) === "saved");
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
+    assert.equal((await readJson(folder, scenePath("sc_a2"))).title, "Inn");
+    assert.equal((await readJson(folder, scenePath("sc_l1"))).title, "Stray Dog");
+    assert.equal((await readJson(folder, chapterPath("ch_b"))).title, "Stormfront");
+    assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_a2");
+    assert.equal(await page.locator(".active-scene-title").textContent(), "Inn");
+  });
+
+  it("puts a deleted chapter back with its scenes and files, and is offered again after reopening", async () => {
+    const folder = await openLaidOut("Undo Chapter Book", kThreeChapters);
+    await host.control("/test/dialogs", { answers: [true, true] });
+    await chapterButton("Arrival", "x").click();
+    await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_a"))));
+    await page.getByRole("button", { name: "Close", exact: true }).click();
+    await page.waitForSelector(".library");
+    await page.locator(".library-book-face").first().click();
+    await page.locator(".undo-delete").click();
+    await page.locator(".undo-delete").waitFor({ state: "detached" });
+    await until("saved", async () => (await saveStatus()) === "saved");
+    assert.deepEqual(await manuscriptOnDisk(folder), {
+      chapterOrder: ["ch_a", "ch_b", "ch_c"],
+      looseSceneOrder: ["sc_l1", "sc_l2"],
+    });
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
+    for (const id of ["sc_a1", "sc_a2", "sc_a3"]) assert.equal((await readJson(folder, scenePath(id))).chapterId, "ch_a");
+  });
+
+  it("keeps the undo button when the undo cannot be saved", async () => {
+    await openLaidOut("Undo Failing Book", kThreeChapters);
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Inn", "x").click();
+    await page.locator(".undo-delete").waitFor();
+    await until("saved", async () => (await saveStatus()) === "saved");
+    await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
+    await page.locator(".undo-delete").click();
+    await page.locator(".global-error").waitFor();
+    assert.equal(await page.locator(".undo-delete").count(), 1);
+  });
+});
+
+describe("the folio", () => {
+  it("never stores an empty title and stores a typed one", async () => {
+    const folder = await openLaidOut("Folio Book", kThreeChapters);
+    const title = page.locator(".folio-form").getByLabel("Title");
+    await title.fill("");
+    await save();
+    assert.equal((await readJson(folder, scenePath("sc_a1"))).title, "Dock");
+    assert.equal(await sceneRow("Dock").count(), 1);
+    await title.pressSequentially("Pier");
+    await save();
+    assert.equal((await readJson(folder, scenePath("sc_a1"))).title, "Pier");
+    assert.equal(await page.locator(".status-scene-title").textContent(), "Pier");
+  });
+
+  it("stores tags split at commas and shows them joined", async () => {
+    const folder = await openLaidOut("Tag Book", kThreeChapters);
+    const tags = page.locator(".folio-form").getByLabel("Tags");
+    await tags.pressSequentially("a, b,, c ");
+    assert.equal(await tags.inputValue(), "a, b,, c ");
+    await page.locator(".folio-form").getByLabel("Synopsis").fill("Arrival at night.");
+    assert.equal(await tags.inputValue(), "a, b, c");
+    await page.locator(".folio-form").getByLabel("Status").selectOption("revised");
+    await save();
+    const scene = await readJson(folder, scenePath("sc_a1"));
+    assert.deepEqual([scene.tags, scene.synopsis, scene.status], [["a", "b", "c"], "Arrival at night.", "revised"]);
+  });
+
+  it("stores two lines of notes as one paragraph and reads them back", async () => {
+    const folder = await openLaidOut("Notes Book", kThreeChapters);
+    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    assert.equal(await page.locator(".folio-tabs button.active").textContent(), "notes");
+    await page.getByLabel("Scene notes").fill("first line\nsecond line");
+    await save();
+    assert.deepEqual((await readJson(folder, scenePath("sc_a1"))).notes, {
+      type: "doc",
+      content: [{ type: "paragraph", content: [{ type: "text", text: "first line\nsecond line" }] }],
+    });
+    await page.getByRole("button", { name: "Close", exact: true }).click();
+    await page.waitForSelector(".library");
+    await page.locator(".library-book-face").first().click();
+    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    assert.equal(await page.getByLabel("Scene notes").inputValue(), "first line\nsecond line");
+  });
+
+  it("shows notes of several blocks whole and keeps every line when one is edited", async () => {
+    const folder = await openLaidOut("Block Notes Book", kThreeChapters);
+    await page.getByRole("button", { name: "Close", exact: true }).click();
+    await page.waitForSelector(".library");
+    const scene = await readJson(folder, scenePath("sc_a1"));
+    const paragraph = (text) => ({ type: "paragraph", content: [{ type: "text", text }] });
+    scene.notes = { type: "doc", content: [paragraph("one"), paragraph("two"), paragraph("three")] };
+    await writeFile(path.join(folder, scenePath("sc_a1")), JSON.stringify(scene, null, 2));
+    await page.locator(".library-book-face").first().click();
+    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    const notes = page.getByLabel("Scene notes");
+    assert.equal(await notes.inputValue(), "one\ntwo\nthree");
+    await notes.press("Control+End");
+    await notes.pressSequentially("!");
+    await save();
+    assert.deepEqual((await readJson(folder, scenePath("sc_a1"))).notes.content, [paragraph("one\ntwo\nthree!")]);
+  });
+
+  it("tells plainly which tabs are not here yet and shows the book's figures", async () => {
+    await openLaidOut("Tabs Book", kThreeChapters);
+    for (const [tab, name] of [
+      ["images", "The scene's images"],
+      ["world", "The scene's world links"],
+    ]) {
+      await page.locator(".folio-tabs button", { hasText: tab }).click();
+      assert.equal(await page.locator(".folio .not-available p").textContent(), `${name} is not available yet in this build.`);
+    }
+    await page.locator(".folio-tabs button", { hasText: "book" }).click();
+    assert.deepEqual(await page.locator(".book-stats dt, .book-stats dd").allTextContents(), [
+      "Pages", "0", "Spreads", "0", "Pagination", "Active scene",
+    ]);
+  });
+});
+
+describe("the status bar", () => {
+  const kCounted = {
+    chapters: [["ch_a", "Arrival", [["sc_a1", "Dock", 1234], ["sc_a2", "Inn", 10000]]], ["ch_b", "Storm", [["sc_b1", "Squall", 5]]]],
+    loose: [["sc_l1", "Stray", 20000]],
+    active: "sc_a1",
+  };
+  const items = () => page.locator(".status-bar > *").allTextContents();
+
+  it("shows the stored counts with en-US digit grouping, the loose scenes in the project's", async () => {
+    assert.equal(await page.evaluate(() => navigator.language), "en-US");
+    await openLaidOut("Counted Book", kCounted);
+    assert.deepEqual(await items(), ["Dock", "Scene 1,234 words", "Chapter 11,234", "Project 31,239", "saved"]);
+    await sceneRow("Stray").locator(".scene-select").click();
+    await page.locator(".status-scene-title", { hasText: "Stray" }).waitFor();
+    assert.deepEqual(await items(), ["Stray", "Scene 20,000 words", "Chapter 0", "Project 31,239", "saved"]);
+  });
+
+  it("shows the spread only in book mode, 1/0 while there are no spreads", async () => {
+    await openLaidOut("Spread Book", kCounted);
+    await page.keyboard.press("Control+2");
+    await page.locator(".status-bar span", { hasText: "Spread" }).waitFor();
+    assert.ok((await items()).includes("Spread 1/0"));
+    await page.keyboard.press("Control+1");
+    await page.locator(".status-bar span", { hasText: "Spread" }).waitFor({ state: "detached" });
+  });
+});
+
+describe("a crash between a deletion and its save", () => {
+  it("leaves a project that still opens, with the scene still there", async () => {
+    const folder = await openLaidOut("Crash Book", kThreeChapters);
+    await host.control("/test/delay", { command: "write_project_file", ms: 30_000 });
+    await host.control("/test/dialogs", { answers: [true] });
+    await sceneButton("Inn", "x").click();
+    // The confirmation is answered and the save has begun but not written anything.
+    await until("the save under way", async () => (await logOf(host, ["write_project_file"])).length > 0);
+    assert.deepEqual(await logOf(host, ["delete_project_file"]), []);
+    host.kill("SIGKILL");
+    await host.exited;
+    await host.stop();
+
+    host = await startHost();
+    assert.equal(await exists(folder, scenePath("sc_a2")), true);
+    await openApp(page, host);
+    await host.control("/test/dialogs", { answers: [folder] });
+    await page.getByRole("button", { name: "Open another book" }).click();
+    await page.waitForSelector(".navigator-content");
+    assert.equal(await sceneRow("Inn").count(), 1);
+    assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
+  });
+});

@@ -1,0 +1,168 @@
+// The book's identity: cover, spine, emblem, bookplate and visual ageing. Every change
+// goes to the manifest at once and is saved by the autosave.
+import type { ChangeEvent, CSSProperties } from "react";
+import { projectFileUrl } from "../projectFileUrl";
+import type { ProjectIdentity } from "../manifest";
+import { useProjectStore } from "../store";
+import "./identity.css";
+
+type Props = { onClose(): void };
+
+type TextKey = "coverTitle" | "subtitle" | "ownerInscription" | "spineText";
+type ColourKey = "coverColour" | "spineColour" | "ribbonColour";
+
+const kTextFields: ReadonlyArray<[TextKey, string]> = [
+  ["coverTitle", "Cover title"],
+  ["subtitle", "Subtitle"],
+  ["ownerInscription", "Author or owner inscription"],
+];
+const kLevels = ["Fresh", "Gently used", "Well travelled", "Long-kept"] as const;
+
+export function ProjectIdentityDialog({ onClose }: Props) {
+  const graph = useProjectStore((state) => state.graph);
+  const updateManifest = useProjectStore((state) => state.updateManifest);
+  if (graph === null) return null;
+  const identity = graph.manifest.identity;
+  const change = (patch: Partial<ProjectIdentity>) => updateManifest({ identity: { ...identity, ...patch } });
+  const text = (key: TextKey) => (event: ChangeEvent<HTMLInputElement>) => change({ [key]: event.target.value });
+  const colour = (key: ColourKey) => (event: ChangeEvent<HTMLInputElement>) => change({ [key]: event.target.value });
+  const removeEmblem = () => {
+    const { emblemPath: _removed, ...rest } = identity;
+    updateManifest({ identity: rest });
+  };
+
+  return (
+    <div className="identity-backdrop">
+      <div className="identity-dialog" role="dialog" aria-modal="true" aria-label="Project identity">
+        <button type="button" className="identity-close" aria-label="Close" onClick={onClose}>
+          ×
+        </button>
+        <h2>Project Identity</h2>
+        <div className="identity-body">
+          <div
+            className={`identity-preview material-${identity.coverMaterial} border-${identity.decorativeBorder}`}
+            style={{ background: identity.coverColour, borderColor: identity.spineColour } as CSSProperties}
+          >
+            {identity.emblemPath !== undefined && (
+              <img className="identity-emblem" src={projectFileUrl(graph.root, identity.emblemPath)} alt="Project emblem" />
+            )}
+            <strong>{identity.coverTitle === "" ? "Untitled" : identity.coverTitle}</strong>
+            {identity.subtitle !== "" && <span>{identity.subtitle}</span>}
+            {identity.ownerInscription !== "" && <em>{identity.ownerInscription}</em>}
+          </div>
+          <div className="identity-fields">
+            {kTextFields.map(([key, label]) => (
+              <label key={key}>
+                {label}
+                <input type="text" value={identity[key]} onChange={text(key)} />
+              </label>
+            ))}
+            <label>
+              Cover material
+              <select
+                value={identity.coverMaterial}
+                onChange={(event) => change({ coverMaterial: event.target.value as ProjectIdentity["coverMaterial"] })}
+              >
+                {["cloth", "leather", "paper", "wood"].map((value) => (
+                  <option key={value} value={value}>
+                    {value}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <label>
+              Cover colour
+              <input type="color" value={identity.coverColour} onChange={colour("coverColour")} />
+            </label>
+            <label>
+              Spine colour
+              <input type="color" value={identity.spineColour} onChange={colour("spineColour")} />
+            </label>
+            <label>
+              Spine text
+              <input type="text" value={identity.spineText} onChange={text("spineText")} />
+            </label>
+            <label>
+              Decorative border
+              <select
+                value={identity.decorativeBorder}
+                onChange={(event) => change({ decorativeBorder: event.target.value as ProjectIdentity["decorativeBorder"] })}
+              >
+                {["none", "single", "double", "ornate"].map((value) => (
+                  <option key={value} value={value}>
+                    {value}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <label>
+              Ribbon colour
+              <input type="color" value={identity.ribbonColour} onChange={colour("ribbonColour")} />
+            </label>
+            <label>
+              Bookplate text
+              <textarea value={identity.bookplateText} onChange={(event) => change({ bookplateText: event.target.value })} />
+            </label>
+            <fieldset className="identity-ageing">
+              <legend>Subtle project ageing</legend>
+              <label>
+                Ageing mode
+                <select
+                  value={identity.ageing.mode}
+                  onChange={(event) =>
+                    change({ ageing: { ...identity.ageing, mode: event.target.value as ProjectIdentity["ageing"]["mode"] } })
+                  }
+                >
+                  <option value="off">Off</option>
+                  <option value="automatic">Automatic and subtle</option>
+                  <option value="manual">Manual</option>
+                </select>
+              </label>
+              {identity.ageing.mode === "manual" && (
+                <label>
+                  Manual level
+                  <select
+                    value={identity.ageing.manualLevel}
+                    onChange={(event) =>
+                      change({
+                        ageing: { ...identity.ageing, manualLevel: Number(event.target.value) as ProjectIdentity["ageing"]["manualLevel"] },
+                      })
+                    }
+                  >
+                    {kLevels.map((label, level) => (
+                      <option key={label} value={level}>
+                        {label}
+                      </option>
+                    ))}
+                  </select>
+                </label>
+              )}
+              <button type="button" onClick={() => change({ ageing: { mode: "off", manualLevel: 0 } })}>
+                Reset visual ageing
+              </button>
+              <p className="identity-note">
+                Visual only. Reset does not remove writing, sessions, bookmarks, notes, or Story World material.
+              </p>
+            </fieldset>
+            <div className="identity-emblem-actions">
+              <button type="button" disabled title="Emblem import is not available yet: it arrives with the media library.">
+                Import emblem…
+              </button>
+              <span className="identity-note">Emblem import is not available yet: it arrives with the media library.</span>
+              {identity.emblemPath !== undefined && (
+                <button type="button" onClick={removeEmblem}>
+                  Remove emblem reference
+                </button>
+              )}
+            </div>
+          </div>
+        </div>
+        <div className="identity-footer">
+          <button type="button" onClick={onClose}>
+            Done
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

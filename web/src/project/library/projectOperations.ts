@@ -1,0 +1,163 @@
+// The four ways between the library and an open project: open, create, locate and
+// close. Each shows its failure in the project store's banner and resolves; none rejects.
+import { alert, confirm, errorText, prompt } from "../../app";
+import { chooseProjectFolder } from "../chooseProjectFolder";
+import { wordTotals, type ProjectGraph } from "../graph";
+import { loadProject, type ProjectLoadResult } from "../loadProject";
+import { migrateProject } from "../migration";
+import { createProjectOnDisk } from "../newProject";
+import type { WritingSessionSummary } from "../session";
+import { useProjectStore, type ProjectStore } from "../store";
+import { useLibraryStore } from "./libraryStore";
+import {
+  forgetRecentProject,
+  markRecentProjectMissing,
+  rememberRecentProject,
+  type RecentExtras,
+  type RecentProject,
+} from "./recentProjects";
+
+/** What the operations use beyond the stores; tests and the page pass their own. */
+export type ProjectOperationDeps = {
+  store: ProjectStore;
+  chooseFolder(): Promise<string | null>;
+  confirm(question: string): Promise<boolean>;
+  prompt(label: string, defaultText?: string): string | null;
+  /** Shows the notices of damaged records that the opening set aside. */
+  showNotices(notices: string[]): void;
+  load(path: string): Promise<ProjectLoadResult>;
+  create(root: string, title: string, author: string, language: string): Promise<ProjectGraph>;
+  migrate(load: ProjectLoadResult, ask: (question: string) => Promise<boolean>): Promise<ProjectGraph | null>;
+};
+
+const pageDeps: ProjectOperationDeps = {
+  store: useProjectStore,
+  chooseFolder: chooseProjectFolder,
+  confirm: (question) => confirm(question),
+  prompt,
+  showNotices: (notices) => {
+    for (const notice of notices) void alert(notice);
+  },
+  load: (path) => loadProject(path),
+  create: (root, title, author, language) => createProjectOnDisk(root, title, author, language),
+  migrate: (load, ask) => migrateProject(load, ask),
+};
+
+function recentExtras(graph: ProjectGraph): RecentExtras {
+  const { metadata, identity } = graph.manifest;
+  return { author: metadata.author, modifiedAt: metadata.updatedAt, wordCount: wordTotals(graph).projectWords, identity };
+}
+
+const reloadLibrary = () => useLibraryStore.getState().reload();
+
+/** Writes the open project's unsaved changes before another takes its place; true when there is nothing left to lose. */
+async function saveBeforeSwitching(store: ProjectStore): Promise<boolean> {
+  if (store.getState().graph === null) return true;
+  return store.getState().flush();
+}
+
+export type ProjectOperations = ReturnType<typeof createProjectOperations>;
+
+export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
+  const { store } = deps;
+  const setError = (text: string) => store.getState().setError(text);
+
+  /**
+   * Opens `path` in place of the open project (saved first; false when that save
+   * fails). A declined migration changes nothing. Any other failure shows its text,
+   * marks the entry missing and leaves an open project open. True once open.
+   */
+  async function openProject(path: string): Promise<boolean> {
+    if (!(await saveBeforeSwitching(store))) return false;
+    try {
+      const loaded = await deps.load(path);
+      let graph: ProjectGraph | null = loaded.graph;
+      if (loaded.migrationRequired) {
+        graph = await deps.migrate(loaded, deps.confirm);
+        if (graph === null) return false;
+      }
+      store.getState().open(graph);
+      if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
+      if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
+      rememberRecentProject(graph.manifest.metadata.title, path, recentExtras(graph));
+      reloadLibrary();
+      return true;
+    } catch (cause) {
+      setError(errorText(cause));
+      markRecentProjectMissing(path);
+      reloadLibrary();
+      return false;
+    }
+  }
+
+  /** Asks for title, author and language, then a folder, and begins a new book there. */
+  async function createProject(): Promise<void> {
+    if (!(await saveBeforeSwitching(store))) return;
+    const title = deps.prompt("Project title", "My Novel")?.trim() ?? "";
+    if (title === "") return;
+    const author = deps.prompt("Author (optional)", "") ?? "";
+    const language = deps.prompt("Language", "English")?.trim() || "English";
+    try {
+      const folder = await deps.chooseFolder();
+      if (folder === null) return;
+      const graph = await deps.create(folder, title, author, language);
+      store.getState().open(graph);
+      rememberRecentProject(title, folder, author === "" ? {} : { author });
+      reloadLibrary();
+    } catch (cause) {
+      setError(errorText(cause));
+    }
+  }
+
+  async function chooseFolder(): Promise<string | null> {
+    try {
+      return await deps.chooseFolder();
+    } catch (cause) {
+      setError(errorText(cause));
+      return null;
+    }
+  }
+
+  async function openProjectFromDialog(): Promise<void> {
+    const folder = await chooseFolder();
+    if (folder !== null) await openProject(folder);
+  }
+
+  /** Opens a folder in place of a missing entry; a different folder replaces the old entry. */
+  async function locateProject(entry: RecentProject): Promise<void> {
+    const folder = await chooseFolder();
+    if (folder === null || !(await openProject(folder))) return;
+    if (folder !== entry.path) {
+      forgetRecentProject(entry.path);
+      reloadLibrary();
+    }
+  }
+
+  /**
+   * Stores the ended writing session in the session record and saves. Only the
+   * session is added to what changed: records nobody touched are not rewritten, so a
+   * damaged record kept on disk is never overwritten by its defaults. False (project
+   * still open, "Save failed" banner) when the save fails; true once closed.
+   * `completedSessionCount` is the count to store, one more than the session's by
+   * default; a caller retrying after a failed save passes the same count again.
+   */
+  async function closeProject(summary: WritingSessionSummary, completedSessionCount?: number): Promise<boolean> {
+    const state = store.getState();
+    if (state.graph === null) return true;
+    state.updateSession({
+      lastWritingSession: summary,
+      completedSessionCount: completedSessionCount ?? state.graph.session.completedSessionCount + 1,
+    });
+    if (!(await store.getState().flush())) return false;
+    const graph = store.getState().graph;
+    if (graph !== null) rememberRecentProject(graph.manifest.metadata.title, graph.root, recentExtras(graph));
+    reloadLibrary();
+    store.getState().close();
+    return true;
+  }
+
+  return { openProject, createProject, openProjectFromDialog, locateProject, closeProject };
+}
+
+/** The page's operations over the page's stores. */
+export const projectOperations = createProjectOperations();

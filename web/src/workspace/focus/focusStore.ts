@@ -1,0 +1,32 @@
+// Focus mode's page-lived state beside the workspace store's switch: the writing
+// preferences, the settings popover, the running import and the soundscape message.
+import { create } from "zustand";
+import { loadWritingPreferences, saveWritingPreferences, type WritingPreferences } from "./writingPreferences";
+
+export type FocusState = {
+  preferences: WritingPreferences;
+  popoverOpen: boolean;
+  importing: boolean;
+  /** The popover's soundscape message; null shows none. */
+  message: string | null;
+  /** Merges `patch` into the preferences and stores the whole record. */
+  updatePreferences(patch: Partial<WritingPreferences>): void;
+  setPopoverOpen(open: boolean): void;
+  setImporting(running: boolean): void;
+  setMessage(text: string | null): void;
+};
+
+export const useFocusStore = create<FocusState>()((set, get) => ({
+  preferences: loadWritingPreferences(),
+  popoverOpen: false,
+  importing: false,
+  message: null,
+  updatePreferences: (patch) => {
+    const preferences = { ...get().preferences, ...patch };
+    saveWritingPreferences(preferences);
+    set({ preferences });
+  },
+  setPopoverOpen: (popoverOpen) => set({ popoverOpen }),
+  setImporting: (importing) => set({ importing }),
+  setMessage: (message) => set({ message }),
+}));

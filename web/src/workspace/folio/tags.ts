@@ -1,0 +1,14 @@
+// A scene's tags as the folio's one-line field shows and reads them.
+
+/** The tags as shown: joined by ", ". */
+export function joinTags(tags: readonly string[]): string {
+  return tags.join(", ");
+}
+
+/** The field's text split at every comma, each piece trimmed, empty pieces dropped. */
+export function parseTags(text: string): string[] {
+  return text
+    .split(",")
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== "");
+}

@@ -1,0 +1,33 @@
+// The rituals as the workspace shell shows them, over the writing-session store.
+import { useProjectStore } from "../../project";
+import { useFocusStore } from "../focus";
+import { ClosingRitual } from "./ClosingRitual";
+import { OpeningRitual } from "./OpeningRitual";
+import { closeProject } from "./sessionActions";
+import { useWritingSessionStore } from "./sessionStore";
+
+export function WritingSessionRituals() {
+  const graph = useProjectStore((state) => state.graph);
+  const openingShown = useWritingSessionStore((state) => state.openingShown);
+  const summary = useWritingSessionStore((state) => state.heldSummary);
+  const reduceMotion = useFocusStore((state) => state.preferences.reduceMotion);
+  const showOnOpening = useFocusStore((state) => state.preferences.openingRitual);
+  if (graph === null) return null;
+  const sessions = useWritingSessionStore.getState();
+  return (
+    <>
+      {openingShown && (
+        <OpeningRitual
+          graph={graph}
+          reduceMotion={reduceMotion}
+          showOnOpening={showOnOpening}
+          onShowOnOpening={(show) => useFocusStore.getState().updatePreferences({ openingRitual: show })}
+          onDismiss={() => sessions.setOpeningShown(false)}
+        />
+      )}
+      {summary !== null && (
+        <ClosingRitual summary={summary} scenes={graph.scenes} onKeepWriting={() => sessions.hold(null)} onEnd={closeProject} />
+      )}
+    </>
+  );
+}

@@ -1,0 +1,125 @@
+// The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
+// the status bar and the failure banner with "Retry".
+import { useState, type CSSProperties } from "react";
+import { ProjectIdentityDialog, useProjectStore, type ProjectGraph, type Scene } from "../../project";
+import { ActiveSceneFolio } from "../folio/ActiveSceneFolio";
+import { ProjectNavigator } from "../navigator/ProjectNavigator";
+import { ProjectStatusBar } from "../statusBar/ProjectStatusBar";
+import { useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
+import { readBookTheme, useEditorHandwritingFont } from "../imports";
+import { WritingSessionRituals } from "../session";
+import { FailureBanner } from "./FailureBanner";
+import { gridLayout } from "./gridColumns";
+import { MainView } from "./MainView";
+import { ModeTabs } from "./ModeTabs";
+import { ShellHeader } from "./ShellHeader";
+import {
+  saveNow,
+  setPanelWidth,
+  setWorkspaceMode,
+  toggleBookmark,
+  togglePanel,
+} from "./workspaceActions";
+import { useWorkspaceStore } from "./workspaceStore";
+import "./shell.css";
+
+type Props = {
+  graph: ProjectGraph;
+  scene: Scene;
+  onNew(): void;
+  onOpen(): void;
+  onEnterStudy(): void;
+  onClose(): void;
+};
+
+/** The book's ageing level as the shell draws it: the manual level, else none until the Study's rule exists. */
+function ageingLevel(graph: ProjectGraph): number {
+  const ageing = graph.manifest.identity.ageing;
+  return ageing.mode === "manual" ? ageing.manualLevel : 0;
+}
+
+export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onClose }: Props) {
+  const error = useProjectStore((state) => state.error);
+  const updateContent = useProjectStore((state) => state.updateContent);
+  const focusMode = useWorkspaceStore((state) => state.wickglassActive);
+  const setFocusMode = useWorkspaceStore((state) => state.setWickglassActive);
+  const [identityOpen, setIdentityOpen] = useState(false);
+  const [selectionText, setSelectionText] = useState("");
+  const preferences = useFocusStore((state) => state.preferences);
+  const handwritingFont = useEditorHandwritingFont(graph);
+
+  const { session } = graph;
+  const layout = gridLayout(session);
+  const bookmarked = session.bookmarkedSceneIds.includes(scene.id);
+  const highContrast = readBookTheme(graph.bookSettings).highContrast;
+  const classes = ["app-shell", `project-age-${ageingLevel(graph)}`, ...wickglassClassNames(focusMode, preferences, highContrast)];
+
+  return (
+    <main className={classes.join(" ")} style={wickglassStyle(preferences)}>
+      <ShellHeader
+        projectTitle={graph.manifest.metadata.title}
+        focusMode={focusMode}
+        onNew={onNew}
+        onOpen={onOpen}
+        onSave={saveNow}
+        onEnterStudy={onEnterStudy}
+        onIdentity={() => setIdentityOpen(true)}
+        onExitFocus={() => setFocusMode(false)}
+        onClose={onClose}
+        onToggleNavigator={() => togglePanel("navigatorCollapsed")}
+        onToggleFolio={() => togglePanel("folioCollapsed")}
+      />
+      {identityOpen && <ProjectIdentityDialog onClose={() => setIdentityOpen(false)} />}
+      <div className="stage1-grid" style={{ gridTemplateColumns: layout.columns } as CSSProperties}>
+        <aside className={layout.navigatorCollapsed ? "navigator-panel collapsed" : "navigator-panel"}>
+          <ProjectNavigator graph={graph} />
+          <input
+            className="panel-resizer"
+            type="range"
+            min={180}
+            max={420}
+            step={1}
+            value={session.navigatorWidth}
+            aria-label="Navigator width"
+            onChange={(event) => setPanelWidth("navigatorWidth", Number(event.target.value))}
+          />
+        </aside>
+        <section className="workspace-section">
+          <div className="workspace-tabs-row">
+            <ModeTabs mode={session.workspaceMode} onMode={setWorkspaceMode} />
+            <span className="active-scene-title">{scene.title}</span>
+            <button type="button" aria-pressed={bookmarked} onClick={() => toggleBookmark(scene.id)}>
+              {bookmarked ? "★ Bookmarked" : "☆ Bookmark"}
+            </button>
+          </div>
+          <MainView
+            graph={graph}
+            scene={scene}
+            paragraphFocus={wantsParagraphFocus(focusMode, preferences)}
+            handwritingFont={handwritingFont}
+            selectionText={selectionText}
+            onContent={updateContent}
+            onSelectionText={setSelectionText}
+            onMode={setWorkspaceMode}
+          />
+        </section>
+        <aside className={layout.folioCollapsed ? "folio-panel collapsed" : "folio-panel"}>
+          <ActiveSceneFolio scene={scene} />
+          <input
+            className="panel-resizer"
+            type="range"
+            min={200}
+            max={460}
+            step={1}
+            value={session.folioWidth}
+            aria-label="Folio width"
+            onChange={(event) => setPanelWidth("folioWidth", Number(event.target.value))}
+          />
+        </aside>
+      </div>
+      <ProjectStatusBar graph={graph} scene={scene} />
+      {error !== null && <FailureBanner text={error} onRetry={saveNow} />}
+      <WritingSessionRituals />
+    </main>
+  );
+}

@@ -1,0 +1,67 @@
+// What the shell's buttons and shortcuts do to the open project, over the page's
+// stores. Each action reads the current state when it runs.
+import { errorText, isFullscreen, setFullscreen } from "../../app";
+import { nowTimestamp, useProjectStore, type WorkspaceMode } from "../../project";
+import { withNewChapter, withNewScene } from "../manuscript/addToManuscript";
+
+const store = useProjectStore;
+
+export function setWorkspaceMode(mode: WorkspaceMode): void {
+  store.getState().updateSession({ workspaceMode: mode });
+}
+
+/** A new chapter at the end of the manuscript. */
+export function addChapter(): void {
+  const graph = store.getState().graph;
+  if (graph !== null) store.getState().setGraph(withNewChapter(graph, nowTimestamp()));
+}
+
+/** A new scene in `chapterId`, or a loose one. */
+export function addScene(chapterId?: string): void {
+  const graph = store.getState().graph;
+  if (graph !== null) store.getState().setGraph(withNewScene(graph, chapterId, nowTimestamp()));
+}
+
+/** A new scene in the active scene's chapter, or a loose one when the active scene is loose. */
+export function addSceneBesideActive(): void {
+  const graph = store.getState().graph;
+  if (graph === null) return;
+  const active = graph.session.activeSceneId;
+  addScene(active === undefined ? undefined : graph.scenes.get(active)?.chapterId);
+}
+
+export function toggleBookmark(sceneId: string): void {
+  const graph = store.getState().graph;
+  if (graph === null) return;
+  const ids = graph.session.bookmarkedSceneIds;
+  store.getState().updateSession({
+    bookmarkedSceneIds: ids.includes(sceneId) ? ids.filter((id) => id !== sceneId) : [...ids, sceneId],
+  });
+}
+
+export function setPanelWidth(panel: "navigatorWidth" | "folioWidth", width: number): void {
+  store.getState().updateSession({ [panel]: width });
+}
+
+export function togglePanel(panel: "navigatorCollapsed" | "folioCollapsed"): void {
+  const graph = store.getState().graph;
+  if (graph !== null) store.getState().updateSession({ [panel]: !graph.session[panel] });
+}
+
+/** Switches the window's full screen; a failure outside the reader is not shown. */
+export async function toggleWindowFullscreen(): Promise<void> {
+  try {
+    await setFullscreen(!(await isFullscreen()));
+  } catch {
+    // Only the reader reports a failed full-screen switch.
+  }
+}
+
+/** "Full-screen mode failed: {}" in the banner. */
+export function reportFullscreenFailure(cause: unknown): void {
+  store.getState().setError(`Full-screen mode failed: ${errorText(cause)}`);
+}
+
+export function saveNow(): void {
+  void store.getState().flush();
+}
