@@ -1,19 +1,19 @@
 // Focus mode, the soundscapes, the imports and the writing-session rituals in Chromium
 // through the test host, as a writer reaches them from the workspace shell.
 import assert from "node:assert/strict";
-import { copyFile, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { copyFile, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { launchBrowser, openApp, startHost } from "./harness.mjs";
+import { answerPrompts, beginBook as beginBookIn, freshStart, readJson, temporaryFolders } from "./pageSteps.mjs";
 
 const kPreferencesKey = "vellumwick-writing-preferences";
 
 let host;
 let browser;
 let page;
-const folders = [];
+const folders = temporaryFolders();
 const promptAnswers = [];
 
 // Test-only instrumentation: every audio element that is asked to play, so that the
@@ -27,53 +27,29 @@ function recordPlayedAudio() {
   };
 }
 
-function answerPrompts(target) {
-  target.on("dialog", (dialog) => {
-    const answer = promptAnswers.shift();
-    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
-  });
-}
-
 before(async () => {
   host = await startHost();
   browser = await launchBrowser(["--autoplay-policy=no-user-gesture-required"]);
   page = browser.page;
   await page.context().addInitScript(recordPlayedAudio);
-  answerPrompts(page);
+  answerPrompts(page, promptAnswers);
 });
 
 after(async () => {
   await browser?.close();
   await host?.stop();
-  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+  await folders.removeAll();
 });
 
 beforeEach(async () => {
-  await host.control("/test/reset", {});
   promptAnswers.length = 0;
-  await page.setViewportSize({ width: 1366, height: 768 });
-  await openApp(page, host);
-  await page.evaluate(() => localStorage.clear());
-  await openApp(page, host);
+  await freshStart(page, host);
 });
 
-async function tempFolder(prefix = "vw-e2e-focus-") {
-  const folder = await mkdtemp(path.join(tmpdir(), prefix));
-  folders.push(folder);
-  return folder;
-}
-
-const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
+const tempFolder = (prefix = "vw-e2e-focus-") => folders.make(prefix);
 
 /** Begins a new book through the library; the opening ritual greets it. */
-async function beginBook(target, title) {
-  const folder = await tempFolder();
-  await host.control("/test/dialogs", { answers: [folder] });
-  promptAnswers.push(title, "", "English");
-  await target.getByRole("button", { name: "Begin a new book" }).first().click();
-  await target.waitForSelector(".app-header");
-  return folder;
-}
+const beginBook = async (target, title) => beginBookIn(target, host, promptAnswers, { folder: await tempFolder(), title });
 
 async function dismissOpening(target) {
   await target.getByRole("dialog", { name: "Project opening" }).getByRole("button", { name: "Continue writing" }).click();
@@ -220,7 +196,7 @@ describe("focus mode", () => {
         HTMLMediaElement.prototype.play = () => Promise.reject(new DOMException("play() refused", "NotAllowedError"));
       });
       const other = refusing.page;
-      answerPrompts(other);
+      answerPrompts(other, promptAnswers);
       await openApp(other, host);
       await beginBook(other, "Silent Book");
       await dismissOpening(other);
@@ -362,6 +338,8 @@ describe("writing sessions", () => {
     await page.keyboard.press("Escape");
     assert.equal(await closing.count(), 0);
 
+    // Let the autosave of the typing finish first, so the one failing write is the close's.
+    await page.waitForSelector('.save-status[data-status="saved"]');
     await page.getByRole("button", { name: "End Writing Session" }).click();
     await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
     await closing.getByRole("button", { name: "End session & return to Library" }).click();
