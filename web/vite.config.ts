@@ -21,5 +21,8 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    // Tests that mount the whole page import every library the page carries; on a
+    // small, busy machine that alone can take several seconds.
+    testTimeout: 30_000,
   },
 });

@@ -1,47 +1,35 @@
 // The project storage commands reached through the dispatcher, as the page calls them.
 #include <gtest/gtest.h>
 
-#include "lib/command_request.h"
-#include "lib/ipc_json.h"
 #include "project_fixture.h"
 
 namespace vw {
 namespace {
 
+using project::testing::call_command;
 using project::testing::TempFolder;
-
-CommandReply call(std::string_view name, const std::string& payload_text) {
-  auto payload = parse_ipc_payload(payload_text);
-  EXPECT_TRUE(payload.ok()) << payload.error();
-  CommandReply reply;
-  CommandRequest request;
-  request.name = name;
-  request.payload = &payload.value().value;
-  request.duplicate_keys = &payload.value().duplicates;
-  request.reply = [&](CommandReply r) { reply = std::move(r); };
-  EXPECT_TRUE(dispatch_command(request));
-  return reply;
-}
 
 std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 
 TEST(ProjectDispatch, WriteReadListRecover) {
   TempFolder root;
   const std::string r = quoted(root.str());
-  CommandReply written = call("write_project_file",
-                              "{\"root\":" + r + ",\"relativePath\":\"a/b.json\",\"contents\":\"x\\ny\"}");
+  CommandReply written = call_command(
+      "write_project_file", "{\"root\":" + r + ",\"relativePath\":\"a/b.json\",\"contents\":\"x\\ny\"}");
   ASSERT_TRUE(written.ok) << written.value.dump();
   EXPECT_TRUE(written.value.is_null());
-  CommandReply read = call("read_project_file", "{\"root\":" + r + ",\"relativePath\":\"a\\\\b.json\"}");
+  CommandReply read =
+      call_command("read_project_file", "{\"root\":" + r + ",\"relativePath\":\"a\\\\b.json\"}");
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.value, "x\ny");
-  CommandReply listed = call("list_project_files", "{\"root\":" + r + "}");
+  CommandReply listed = call_command("list_project_files", "{\"root\":" + r + "}");
   EXPECT_EQ(listed.value.dump(), "[\"a/b.json\"]");
-  CommandReply recovered = call("recover_project_transactions", "{\"root\":" + r + "}");
+  CommandReply recovered = call_command("recover_project_transactions", "{\"root\":" + r + "}");
   EXPECT_EQ(recovered.value.dump(), "0");
-  CommandReply backup = call("backup_layout_for_migration", "{\"root\":" + r + "}");
+  CommandReply backup = call_command("backup_layout_for_migration", "{\"root\":" + r + "}");
   EXPECT_EQ(backup.value.dump(), "false");
-  CommandReply refused = call("read_project_file", "{\"root\":" + r + ",\"relativePath\":\"../x\"}");
+  CommandReply refused =
+      call_command("read_project_file", "{\"root\":" + r + ",\"relativePath\":\"../x\"}");
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.value, "Project file path must be relative and remain inside the project");
 }
@@ -49,7 +37,7 @@ TEST(ProjectDispatch, WriteReadListRecover) {
 TEST(ProjectDispatch, JournaledRecordsAreDecodedStrictly) {
   TempFolder root;
   const std::string r = quoted(root.str());
-  CommandReply duplicate = call(
+  CommandReply duplicate = call_command(
       "atomic_write_project_records",
       "{\"root\":" + r + ",\"transactionId\":\"t-1\",\"records\":[{\"relativePath\":\"a.json\","
       "\"relativePath\":\"b.json\",\"contents\":\"x\"}]}");
@@ -58,9 +46,10 @@ TEST(ProjectDispatch, JournaledRecordsAreDecodedStrictly) {
             "invalid args `records` for command `atomic_write_project_records`: duplicate field "
             "`relativePath`");
   EXPECT_TRUE(project::testing::tree(root.path()).empty());
-  CommandReply written = call("atomic_write_project_records",
-                              "{\"root\":" + r + ",\"transactionId\":\"t-1\",\"records\":["
-                              "{\"relativePath\":\"a.json\",\"contents\":\"A\"},[\"b.json\",\"B\"]]}");
+  CommandReply written = call_command(
+      "atomic_write_project_records",
+      "{\"root\":" + r + ",\"transactionId\":\"t-1\",\"records\":["
+      "{\"relativePath\":\"a.json\",\"contents\":\"A\"},[\"b.json\",\"B\"]]}");
   ASSERT_TRUE(written.ok) << written.value.dump();
   EXPECT_EQ(project::testing::get(root / "a.json"), "A");
   EXPECT_EQ(project::testing::get(root / "b.json"), "B");

@@ -1,5 +1,6 @@
 // Temporary project folders for the project storage tests: real files, made and
-// inspected with std::filesystem, removed at the end of each test.
+// inspected with std::filesystem, removed at the end of each test; and a call through
+// the command table as the page makes it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "lib/command_request.h"
+#include "lib/ipc_json.h"
 
 namespace vw::project::testing {
 
@@ -73,6 +78,20 @@ inline std::map<std::string, std::string> tree(const fs::path& root) {
     }
   }
   return out;
+}
+
+// Dispatches `name` with the JSON text `payload_text` and returns its reply.
+inline CommandReply call_command(std::string_view name, const std::string& payload_text) {
+  auto payload = parse_ipc_payload(payload_text);
+  EXPECT_TRUE(payload.ok()) << payload.error();
+  CommandReply reply;
+  CommandRequest request;
+  request.name = name;
+  request.payload = &payload.value().value;
+  request.duplicate_keys = &payload.value().duplicates;
+  request.reply = [&](CommandReply r) { reply = std::move(r); };
+  EXPECT_TRUE(dispatch_command(request));
+  return reply;
 }
 
 }  // namespace vw::project::testing

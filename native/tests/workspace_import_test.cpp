@@ -10,8 +10,6 @@
 #include <functional>
 #include <regex>
 
-#include "lib/command_request.h"
-#include "lib/ipc_json.h"
 #include "project_fixture.h"
 #include "support/fs.h"
 #include "workspace/font_import.h"
@@ -415,16 +413,7 @@ TEST(SoundscapeImport, Signatures) {
 // ---- Through the command table ----------------------------------------------------
 
 CommandReply call(std::string_view name, const nlohmann::json& args) {
-  auto payload = parse_ipc_payload(args.dump());
-  EXPECT_TRUE(payload.ok()) << payload.error();
-  CommandReply reply;
-  CommandRequest request;
-  request.name = name;
-  request.payload = &payload.value().value;
-  request.duplicate_keys = &payload.value().duplicates;
-  request.reply = [&](CommandReply r) { reply = std::move(r); };
-  EXPECT_TRUE(dispatch_command(request));
-  return reply;
+  return project::testing::call_command(name, args.dump());
 }
 
 std::vector<std::string> keys_of(const nlohmann::ordered_json& object) {

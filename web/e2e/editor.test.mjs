@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { launchBrowser } from "./harness.mjs";
-import { editorPageLoader } from "./editorBundle.mjs";
+import { editorPageLoader } from "./testPageBundle.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // Beside the main road's screenshots, which the test run keeps.

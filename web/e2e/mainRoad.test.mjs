@@ -2,14 +2,13 @@
 // close, reopen from the library; the workspace shortcuts; the recent list's limit
 // and order; taking a book off the list. Screenshots go to build/test-results/screenshots/.
 import assert from "node:assert/strict";
-import { createHash } from "node:crypto";
-import { cp, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { cp, mkdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, beforeEach, describe, it } from "node:test";
 
-import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+import { launchBrowser, logOf, startHost } from "./harness.mjs";
+import { answerPrompts, beginBook as beginBookIn, freshStart, hashes, logUntilNow as logNow, readJson, temporaryFolders, until } from "./pageSteps.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const screenshotDir = path.resolve(here, "../../build/test-results/screenshots");
@@ -20,7 +19,7 @@ const writeCommands = ["write_project_file", "atomic_write_project_records"];
 let host;
 let browser;
 let page;
-const folders = [];
+const folders = temporaryFolders();
 /** Answers for the page's own prompts, taken in order; null cancels. */
 const promptAnswers = [];
 
@@ -28,46 +27,22 @@ before(async () => {
   host = await startHost();
   browser = await launchBrowser();
   page = browser.page;
-  page.on("dialog", (dialog) => {
-    const answer = promptAnswers.shift();
-    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
-  });
+  answerPrompts(page, promptAnswers);
   await mkdir(screenshotDir, { recursive: true });
 });
 
 after(async () => {
   await browser?.close();
   await host?.stop();
-  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+  await folders.removeAll();
 });
 
 beforeEach(async () => {
-  await host.control("/test/reset", {});
   promptAnswers.length = 0;
-  await page.setViewportSize({ width: 1366, height: 768 });
-  await openApp(page, host);
-  await page.evaluate(() => localStorage.clear());
-  await openApp(page, host);
+  await freshStart(page, host);
 });
 
-async function tempFolder(prefix = "vw-e2e-book-") {
-  const folder = await mkdtemp(path.join(tmpdir(), prefix));
-  folders.push(folder);
-  return folder;
-}
-
-const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
-
-/** Every file under `root` with the SHA-256 of its bytes. */
-async function hashes(root) {
-  const result = {};
-  for (const entry of await readdir(root, { recursive: true, withFileTypes: true })) {
-    if (!entry.isFile()) continue;
-    const full = path.join(entry.parentPath ?? entry.path, entry.name);
-    result[path.relative(root, full)] = createHash("sha256").update(await readFile(full)).digest("hex");
-  }
-  return result;
-}
+const tempFolder = (prefix = "vw-e2e-book-") => folders.make(prefix);
 
 async function screenshot(name, target = page) {
   const file = path.join(screenshotDir, `${name}.png`);
@@ -77,11 +52,7 @@ async function screenshot(name, target = page) {
 
 /** Begins a new book through the library's button, the prompts and the folder dialog. */
 async function beginBook(title, author = "") {
-  const folder = await tempFolder();
-  await host.control("/test/dialogs", { answers: [folder] });
-  promptAnswers.push(title, author, "English");
-  await page.getByRole("button", { name: "Begin a new book" }).first().click();
-  await page.waitForSelector(".app-header");
+  const folder = await beginBookIn(page, host, promptAnswers, { folder: await tempFolder(), title, author });
   await passGreeting();
   return folder;
 }
@@ -105,19 +76,7 @@ async function waitSavedWith(folder, sceneId, text) {
 }
 
 /** A command marker: commands run in arrival order, so every write asked for before it is logged before it. */
-async function logUntilNow() {
-  await page.evaluate(() => window.__VELLUMWICK__.invoke("list_project_files", { root: "/nonexistent-marker" }).catch(() => null));
-  return logOf(host, writeCommands);
-}
-
-/** Waits for `check` to hold (a guard against a hang, not a measurement). */
-async function until(check, what) {
-  for (let attempt = 0; attempt < 200; attempt++) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-  throw new Error(`never reached: ${what}`);
-}
+const logUntilNow = () => logNow(page, host, writeCommands);
 
 async function typeParagraph() {
   await page.click(".draft-editor");
@@ -273,7 +232,7 @@ describe("the workspace shortcuts", () => {
     const initial = await fullscreen();
     for (const expected of [!initial, initial]) {
       await page.keyboard.press("F11");
-      await until(async () => (await fullscreen()) === expected, `full screen ${expected}`);
+      await until(`full screen ${expected}`, async () => (await fullscreen()) === expected, 25);
     }
 
     await page.keyboard.press("Control+2");

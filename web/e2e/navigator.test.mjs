@@ -1,12 +1,12 @@
 // The manuscript navigator, the scene folio and the status bar in Chromium through the
 // test host: every operation is checked on the files it leaves on disk after the save.
 import assert from "node:assert/strict";
-import { access, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { access, rm, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+import { answerPrompts, beginBook as beginBookIn, freshStart, logUntilNow as logNow, readJson, temporaryFolders, until } from "./pageSteps.mjs";
 
 // The status bar's figures follow the browser's locale; these tests read them in en-US.
 process.env.LANG = "en_US.UTF-8";
@@ -19,7 +19,7 @@ const writeCommands = ["write_project_file", "atomic_write_project_records"];
 let host;
 let browser;
 let page;
-const folders = [];
+const folders = temporaryFolders();
 /** Answers for the page's own prompts, taken in order; null cancels. */
 const promptAnswers = [];
 
@@ -27,43 +27,23 @@ before(async () => {
   host = await startHost();
   browser = await launchBrowser();
   page = browser.page;
-  page.on("dialog", (dialog) => {
-    const answer = promptAnswers.shift();
-    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
-  });
+  answerPrompts(page, promptAnswers);
 });
 
 after(async () => {
   await browser?.close();
   await host?.stop();
-  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+  await folders.removeAll();
 });
 
 beforeEach(async () => {
-  await host.control("/test/reset", {});
   promptAnswers.length = 0;
-  await page.setViewportSize({ width: 1366, height: 768 });
-  await openApp(page, host);
   // The opening ritual would stand over the workspace at every opening.
-  await page.evaluate(() => {
-    localStorage.clear();
-    localStorage.setItem("vellumwick-writing-preferences", JSON.stringify({ openingRitual: false }));
-  });
-  await openApp(page, host);
+  await freshStart(page, host, { "vellumwick-writing-preferences": JSON.stringify({ openingRitual: false }) });
 });
 
-const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
 const exists = (root, relative) => access(path.join(root, relative)).then(() => true, () => false);
 const saveStatus = () => page.locator(".save-status").getAttribute("data-status");
-
-/** Polls `check` until it holds (a guard against a hang, not a measurement). */
-async function until(what, check) {
-  for (let attempt = 0; attempt < 200; attempt++) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`never happened: ${what}`);
-}
 
 /** Saves now and waits until the save is done. */
 async function save() {
@@ -71,21 +51,10 @@ async function save() {
   await until("saved", async () => (await saveStatus()) === "saved");
 }
 
-/** A command marker: commands run in arrival order, so every call asked for before it is logged before it. */
-async function logUntilNow(names) {
-  await page.evaluate(() => window.__VELLUMWICK__.invoke("list_project_files", { root: "/nonexistent-marker" }).catch(() => null));
-  return logOf(host, names);
-}
+const logUntilNow = (names) => logNow(page, host, names);
 
-async function beginBook(title) {
-  const folder = await mkdtemp(path.join(tmpdir(), "vw-e2e-navigator-"));
-  folders.push(folder);
-  await host.control("/test/dialogs", { answers: [folder] });
-  promptAnswers.push(title, "", "English");
-  await page.getByRole("button", { name: "Begin a new book" }).first().click();
-  await page.waitForSelector(".navigator-content");
-  return folder;
-}
+const beginBook = async (title) =>
+  beginBookIn(page, host, promptAnswers, { folder: await folders.make("vw-e2e-navigator-"), title, shown: ".navigator-content" });
 
 /**
  * Rewrites the closed project's manuscript: `chapters` as [id, title, [[sceneId, title, words]…]],

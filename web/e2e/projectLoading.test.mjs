@@ -1,24 +1,23 @@
 // Opening projects in the page through the test host: the loader runs in Chromium
 // with the real command wrappers over real fixture folders made by these tests.
 import assert from "node:assert/strict";
-import { createHash } from "node:crypto";
-import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { launchBrowser, openApp, startHost } from "./harness.mjs";
-import { projectLoadingScript } from "./projectLoadingBundle.mjs";
+import { hashes, readJson, temporaryFolders } from "./pageSteps.mjs";
+import { bundleTestPage } from "./testPageBundle.mjs";
 
 const at = "2025-03-01T09:30:00.000Z";
 const paragraph = (text) => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
 
 let host;
 let browser;
-const folders = [];
+const folders = temporaryFolders();
 
 before(async () => {
-  const script = await projectLoadingScript();
+  const { script } = await bundleTestPage("projectLoadingPage.ts");
   host = await startHost();
   browser = await launchBrowser();
   await openApp(browser.page, host);
@@ -28,14 +27,13 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await host?.stop();
-  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+  await folders.removeAll();
 });
 
 beforeEach(() => host.control("/test/reset", {}));
 
 async function project(files) {
-  const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-project-"));
-  folders.push(root);
+  const root = await folders.make("vw-e2e-project-");
   for (const [relative, contents] of Object.entries(files)) {
     await mkdir(path.dirname(path.join(root, relative)), { recursive: true });
     await writeFile(path.join(root, relative), typeof contents === "string" ? contents : JSON.stringify(contents, null, 2));
@@ -43,21 +41,8 @@ async function project(files) {
   return root;
 }
 
-/** Every file under `root` with the SHA-256 of its bytes. */
-async function hashes(root) {
-  const result = {};
-  for (const entry of await readdir(root, { recursive: true, withFileTypes: true })) {
-    if (!entry.isFile()) continue;
-    const full = path.join(entry.parentPath ?? entry.path, entry.name);
-    result[path.relative(root, full)] = createHash("sha256").update(await readFile(full)).digest("hex");
-  }
-  return result;
-}
-
 const call = (name, ...args) =>
   browser.page.evaluate(([n, a]) => window.__vwProjectLoading[n](...a), [name, args]);
-
-const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
 
 function olderProject(schemaVersion) {
   return {
@@ -88,8 +73,7 @@ const firstLayout = () => ({
 
 describe("opening projects through the test host", () => {
   it("creates a project and opens it as current", async () => {
-    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-new-"));
-    folders.push(root);
+    const root = await folders.make("vw-e2e-new-");
     const created = await call("create", root, "New Novel");
     assert.equal(created.ok, true, created.value);
     const opened = await call("open", root);
@@ -135,8 +119,7 @@ describe("opening projects through the test host", () => {
   }
 
   it("opens with a damaged session set aside, and says so", async () => {
-    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-damaged-"));
-    folders.push(root);
+    const root = await folders.make("vw-e2e-damaged-");
     await call("create", root, "Damaged");
     await writeFile(path.join(root, ".vellumwick/session.json"), "{ torn");
     const opened = await call("open", root);
@@ -150,8 +133,7 @@ describe("opening projects through the test host", () => {
   });
 
   it("stops on a damaged scene with its text", async () => {
-    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-scene-"));
-    folders.push(root);
+    const root = await folders.make("vw-e2e-scene-");
     await call("create", root, "Broken");
     const scenePath = path.join(root, "manuscript/scenes/scene-sc_001.json");
     const scene = JSON.parse(await readFile(scenePath, "utf8"));

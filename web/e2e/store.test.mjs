@@ -1,38 +1,39 @@
 // The project store saving through the test host: autosave after a second's quiet,
 // Ctrl+S, a failed save with Retry, and a change made while a save is under way.
 import assert from "node:assert/strict";
-import { rm, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { launchBrowser, logOf, startHost } from "./harness.mjs";
-import { storeScript } from "./storeBundle.mjs";
+import { bundleTestPage } from "./testPageBundle.mjs";
+import { readJson, temporaryFolders } from "./pageSteps.mjs";
 import {
-  addChallenge, challengesPath, newProject, readJson, saveCommands, scenePath, sessionPath, storePage, writtenPaths,
+  addChallenge, challengesPath, newProject, saveCommands, scenePath, sessionPath, storePage, writtenPaths,
 } from "./storeFixtures.mjs";
 
 let host;
 let browser;
 let store;
-const folders = [];
+const folders = temporaryFolders();
 
 before(async () => {
   host = await startHost();
   browser = await launchBrowser();
-  store = await storePage(browser.page, host, await storeScript());
+  store = await storePage(browser.page, host, (await bundleTestPage("storePage.ts")).script);
 });
 
 after(async () => {
   await browser?.close();
   await host?.stop();
-  await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
+  await folders.removeAll();
 });
 
 beforeEach(() => host.control("/test/reset", {}));
 
 async function openedProject({ challenge = false } = {}) {
   const { base, root } = await newProject(store);
-  folders.push(base);
+  folders.keep(base);
   if (challenge) await addChallenge(root);
   await store.open(root);
   await host.control("/test/reset", {});
@@ -65,7 +66,7 @@ describe("saving the open project", () => {
 
   it("writes a challenge correction found at opening about a second later, without an edit", async () => {
     const { base, root } = await newProject(store);
-    folders.push(base);
+    folders.keep(base);
     await addChallenge(root);
     const stale = await readJson(root, challengesPath);
     Object.values(stale.challenges)[0].units.sc_001.currentWords = 5;

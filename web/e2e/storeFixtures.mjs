@@ -58,8 +58,6 @@ export async function addChallenge(root) {
   return challenge.id;
 }
 
-export const readJson = async (root, relative) => JSON.parse(await readFile(path.join(root, relative), "utf8"));
-
 /** The paths each save command of the host's log wrote, in order. */
 export function writtenPaths(log) {
   return log.map((entry) =>

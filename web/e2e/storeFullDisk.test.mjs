@@ -10,7 +10,7 @@ import { after, before, describe, it } from "node:test";
 import { promisify } from "node:util";
 
 import { launchBrowser, startHost } from "./harness.mjs";
-import { storeScript } from "./storeBundle.mjs";
+import { bundleTestPage } from "./testPageBundle.mjs";
 import { addChallenge, challengesPath, newProject, parseEveryRecord, scenePath, storePage } from "./storeFixtures.mjs";
 
 const run = promisify(execFile);
@@ -60,7 +60,7 @@ const sceneText = (scene) => scene.content.content[0].content?.[0]?.text ?? "";
 before(async () => {
   host = await startHost();
   browser = await launchBrowser();
-  store = await storePage(browser.page, host, await storeScript());
+  store = await storePage(browser.page, host, (await bundleTestPage("storePage.ts")).script);
 });
 
 after(async () => {

@@ -6,7 +6,7 @@ import path from "node:path";
 import { after, before, it } from "node:test";
 
 import { launchBrowser, startHost } from "./harness.mjs";
-import { storeScript } from "./storeBundle.mjs";
+import { bundleTestPage } from "./testPageBundle.mjs";
 import { addChallenge, challengesPath, newProject, parseEveryRecord, scenePath, storePage } from "./storeFixtures.mjs";
 
 const kRounds = 6;
@@ -16,7 +16,7 @@ let script;
 let base;
 
 before(async () => {
-  script = await storeScript();
+  ({ script } = await bundleTestPage("storePage.ts"));
   browser = await launchBrowser();
 });
 

@@ -45,6 +45,11 @@ export const Chapter = z.object({
 });
 export type Chapter = z.infer<typeof Chapter>;
 
+/** A new chapter record holding `sceneOrder`, made at `at`. */
+export function newChapter(id: string, title: string, sceneOrder: string[], at: string): Chapter {
+  return { schemaVersion: 5, id, title, sceneOrder, bookOptions: newChapterBookOptions(), createdAt: at, updatedAt: at };
+}
+
 /** The project-relative path of a chapter's file: its id unchanged. */
 export function chapterPath(id: string): string {
   return `manuscript/chapters/chapter-${id}.json`;

@@ -1,12 +1,11 @@
 // A new project: its graph in memory, and laying it on disk.
-import { newSceneDocument } from "../workspace/document";
-import { newChapterBookOptions, type Chapter } from "./chapter";
+import { newChapter } from "./chapter";
 import { absentHeldRecords, type ProjectGraph } from "./graph";
 import { kFirstChapterId, kFirstSceneId, newUuid } from "./ids";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
 import { failure } from "./projectJson";
-import { emptySceneWorldLinks, type Scene } from "./scene";
+import { newScene } from "./scene";
 import { defaultSession } from "./session";
 import { nowTimestamp } from "./timestamps";
 import { writeWholeProject } from "./writeWholeProject";
@@ -25,29 +24,8 @@ export function newProjectGraph(root: string, title: string, author = "", langua
     manuscript: { chapterOrder: [kFirstChapterId], looseSceneOrder: [] },
     identity: newProjectIdentity(title, author),
   };
-  const chapter: Chapter = {
-    schemaVersion: 5,
-    id: kFirstChapterId,
-    title: "Chapter One",
-    sceneOrder: [kFirstSceneId],
-    bookOptions: newChapterBookOptions(),
-    createdAt: at,
-    updatedAt: at,
-  };
-  const scene: Scene = {
-    schemaVersion: 5,
-    id: kFirstSceneId,
-    chapterId: kFirstChapterId,
-    title: "Opening Scene",
-    status: "draft",
-    tags: [],
-    media: { mediaIds: [] },
-    world: emptySceneWorldLinks(),
-    content: newSceneDocument(),
-    statistics: { wordCount: 0, characterCount: 0 },
-    createdAt: at,
-    updatedAt: at,
-  };
+  const chapter = newChapter(kFirstChapterId, "Chapter One", [kFirstSceneId], at);
+  const scene = newScene(kFirstSceneId, kFirstChapterId, "Opening Scene", at);
   return {
     root,
     manifest,

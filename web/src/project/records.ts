@@ -20,7 +20,7 @@ export {
   kManifestPath,
   newProjectIdentity,
 } from "./manifest";
-export { Chapter, ChapterBookOptions, chapterPath, newChapterBookOptions } from "./chapter";
+export { Chapter, ChapterBookOptions, chapterPath, newChapter, newChapterBookOptions } from "./chapter";
 export {
   Scene,
   SceneMediaLinks,
@@ -28,6 +28,7 @@ export {
   SceneStatus,
   SceneWorldLinks,
   emptySceneWorldLinks,
+  newScene,
   scenePath,
 } from "./scene";
 export {

@@ -1,6 +1,6 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
-import { RichTextDocument, RichTextNode } from "../workspace/document";
+import { newSceneDocument, RichTextDocument, RichTextNode } from "../workspace/document";
 import { UniqueIdList } from "./ids";
 import { IsoTimestamp } from "./timestamps";
 
@@ -53,6 +53,24 @@ export const Scene = z.object({
   updatedAt: IsoTimestamp,
 });
 export type Scene = z.infer<typeof Scene>;
+
+/** A new empty draft scene in `chapterId` (a loose scene when undefined), made at `at`. */
+export function newScene(id: string, chapterId: string | undefined, title: string, at: string): Scene {
+  return {
+    schemaVersion: 5,
+    id,
+    ...(chapterId === undefined ? {} : { chapterId }),
+    title,
+    status: "draft",
+    tags: [],
+    media: { mediaIds: [] },
+    world: emptySceneWorldLinks(),
+    content: newSceneDocument(),
+    statistics: { wordCount: 0, characterCount: 0 },
+    createdAt: at,
+    updatedAt: at,
+  };
+}
 
 /** The project-relative path of a scene's file: its id unchanged. */
 export function scenePath(id: string): string {

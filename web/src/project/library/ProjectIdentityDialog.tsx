@@ -1,6 +1,6 @@
 // The book's identity: cover, spine, emblem, bookplate and visual ageing. Every change
 // goes to the manifest at once and is saved by the autosave.
-import type { ChangeEvent, CSSProperties } from "react";
+import type { CSSProperties } from "react";
 import { projectFileUrl } from "../projectFileUrl";
 import type { ProjectIdentity } from "../manifest";
 import { useProjectStore } from "../store";
@@ -10,6 +10,7 @@ type Props = { onClose(): void };
 
 type TextKey = "coverTitle" | "subtitle" | "ownerInscription" | "spineText";
 type ColourKey = "coverColour" | "spineColour" | "ribbonColour";
+type ChoiceKey = "coverMaterial" | "decorativeBorder";
 
 const kTextFields: ReadonlyArray<[TextKey, string]> = [
   ["coverTitle", "Cover title"],
@@ -24,8 +25,24 @@ export function ProjectIdentityDialog({ onClose }: Props) {
   if (graph === null) return null;
   const identity = graph.manifest.identity;
   const change = (patch: Partial<ProjectIdentity>) => updateManifest({ identity: { ...identity, ...patch } });
-  const text = (key: TextKey) => (event: ChangeEvent<HTMLInputElement>) => change({ [key]: event.target.value });
-  const colour = (key: ColourKey) => (event: ChangeEvent<HTMLInputElement>) => change({ [key]: event.target.value });
+  const input = (type: "text" | "color", key: TextKey | ColourKey, label: string) => (
+    <label key={key}>
+      {label}
+      <input type={type} value={identity[key]} onChange={(event) => change({ [key]: event.target.value })} />
+    </label>
+  );
+  const choice = <K extends ChoiceKey>(key: K, label: string, values: ReadonlyArray<ProjectIdentity[K]>) => (
+    <label>
+      {label}
+      <select value={identity[key]} onChange={(event) => change({ [key]: event.target.value as ProjectIdentity[K] })}>
+        {values.map((value) => (
+          <option key={value} value={value}>
+            {value}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
   const removeEmblem = () => {
     const { emblemPath: _removed, ...rest } = identity;
     updateManifest({ identity: rest });
@@ -51,54 +68,13 @@ export function ProjectIdentityDialog({ onClose }: Props) {
             {identity.ownerInscription !== "" && <em>{identity.ownerInscription}</em>}
           </div>
           <div className="identity-fields">
-            {kTextFields.map(([key, label]) => (
-              <label key={key}>
-                {label}
-                <input type="text" value={identity[key]} onChange={text(key)} />
-              </label>
-            ))}
-            <label>
-              Cover material
-              <select
-                value={identity.coverMaterial}
-                onChange={(event) => change({ coverMaterial: event.target.value as ProjectIdentity["coverMaterial"] })}
-              >
-                {["cloth", "leather", "paper", "wood"].map((value) => (
-                  <option key={value} value={value}>
-                    {value}
-                  </option>
-                ))}
-              </select>
-            </label>
-            <label>
-              Cover colour
-              <input type="color" value={identity.coverColour} onChange={colour("coverColour")} />
-            </label>
-            <label>
-              Spine colour
-              <input type="color" value={identity.spineColour} onChange={colour("spineColour")} />
-            </label>
-            <label>
-              Spine text
-              <input type="text" value={identity.spineText} onChange={text("spineText")} />
-            </label>
-            <label>
-              Decorative border
-              <select
-                value={identity.decorativeBorder}
-                onChange={(event) => change({ decorativeBorder: event.target.value as ProjectIdentity["decorativeBorder"] })}
-              >
-                {["none", "single", "double", "ornate"].map((value) => (
-                  <option key={value} value={value}>
-                    {value}
-                  </option>
-                ))}
-              </select>
-            </label>
-            <label>
-              Ribbon colour
-              <input type="color" value={identity.ribbonColour} onChange={colour("ribbonColour")} />
-            </label>
+            {kTextFields.map(([key, label]) => input("text", key, label))}
+            {choice("coverMaterial", "Cover material", ["cloth", "leather", "paper", "wood"])}
+            {input("color", "coverColour", "Cover colour")}
+            {input("color", "spineColour", "Spine colour")}
+            {input("text", "spineText", "Spine text")}
+            {choice("decorativeBorder", "Decorative border", ["none", "single", "double", "ornate"])}
+            {input("color", "ribbonColour", "Ribbon colour")}
             <label>
               Bookplate text
               <textarea value={identity.bookplateText} onChange={(event) => change({ bookplateText: event.target.value })} />

@@ -1,16 +1,7 @@
 // Adding a chapter or a scene to the manuscript: pure graph changes, handed to the
 // project store by the shell.
 import { registerNewSceneUnit } from "../../challenges";
-import {
-  emptySceneWorldLinks,
-  kIdPrefixes,
-  newChapterBookOptions,
-  newId,
-  type Chapter,
-  type ProjectGraph,
-  type Scene,
-} from "../../project";
-import { newSceneDocument } from "../document";
+import { kIdPrefixes, newChapter, newId, newScene, type ProjectGraph } from "../../project";
 
 /**
  * `graph` with a new empty chapter "Chapter {n}" (n: chapters in the order plus one)
@@ -18,15 +9,7 @@ import { newSceneDocument } from "../document";
  */
 export function withNewChapter(graph: ProjectGraph, now: string, id: string = newId(kIdPrefixes.chapter)): ProjectGraph {
   const order = graph.manifest.manuscript.chapterOrder;
-  const chapter: Chapter = {
-    schemaVersion: 5,
-    id,
-    title: `Chapter ${order.length + 1}`,
-    sceneOrder: [],
-    bookOptions: newChapterBookOptions(),
-    createdAt: now,
-    updatedAt: now,
-  };
+  const chapter = newChapter(id, `Chapter ${order.length + 1}`, [], now);
   return {
     ...graph,
     manifest: { ...graph.manifest, manuscript: { ...graph.manifest.manuscript, chapterOrder: [...order, id] } },
@@ -47,20 +30,7 @@ export function withNewScene(
   id: string = newId(kIdPrefixes.scene),
 ): ProjectGraph {
   const chapter = chapterId === undefined ? undefined : graph.chapters.get(chapterId);
-  const scene: Scene = {
-    schemaVersion: 5,
-    id,
-    ...(chapter === undefined ? {} : { chapterId: chapter.id }),
-    title: "New Scene",
-    status: "draft",
-    tags: [],
-    media: { mediaIds: [] },
-    world: emptySceneWorldLinks(),
-    content: newSceneDocument(),
-    statistics: { wordCount: 0, characterCount: 0 },
-    createdAt: now,
-    updatedAt: now,
-  };
+  const scene = newScene(id, chapter?.id, "New Scene", now);
   const manuscript = graph.manifest.manuscript;
   const next: ProjectGraph = {
     ...graph,

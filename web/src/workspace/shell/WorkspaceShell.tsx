@@ -13,13 +13,8 @@ import { gridLayout } from "./gridColumns";
 import { MainView } from "./MainView";
 import { ModeTabs } from "./ModeTabs";
 import { ShellHeader } from "./ShellHeader";
-import {
-  saveNow,
-  setPanelWidth,
-  setWorkspaceMode,
-  toggleBookmark,
-  togglePanel,
-} from "./workspaceActions";
+import { SidePanel } from "./SidePanel";
+import { saveNow, setWorkspaceMode, toggleBookmark, togglePanel } from "./workspaceActions";
 import { useWorkspaceStore } from "./workspaceStore";
 import "./shell.css";
 
@@ -71,19 +66,17 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
       />
       {identityOpen && <ProjectIdentityDialog onClose={() => setIdentityOpen(false)} />}
       <div className="stage1-grid" style={{ gridTemplateColumns: layout.columns } as CSSProperties}>
-        <aside className={layout.navigatorCollapsed ? "navigator-panel collapsed" : "navigator-panel"}>
+        <SidePanel
+          className="navigator-panel"
+          collapsed={layout.navigatorCollapsed}
+          widthKey="navigatorWidth"
+          width={session.navigatorWidth}
+          min={180}
+          max={420}
+          label="Navigator width"
+        >
           <ProjectNavigator graph={graph} />
-          <input
-            className="panel-resizer"
-            type="range"
-            min={180}
-            max={420}
-            step={1}
-            value={session.navigatorWidth}
-            aria-label="Navigator width"
-            onChange={(event) => setPanelWidth("navigatorWidth", Number(event.target.value))}
-          />
-        </aside>
+        </SidePanel>
         <section className="workspace-section">
           <div className="workspace-tabs-row">
             <ModeTabs mode={session.workspaceMode} onMode={setWorkspaceMode} />
@@ -103,19 +96,17 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
             onMode={setWorkspaceMode}
           />
         </section>
-        <aside className={layout.folioCollapsed ? "folio-panel collapsed" : "folio-panel"}>
+        <SidePanel
+          className="folio-panel"
+          collapsed={layout.folioCollapsed}
+          widthKey="folioWidth"
+          width={session.folioWidth}
+          min={200}
+          max={460}
+          label="Folio width"
+        >
           <ActiveSceneFolio scene={scene} />
-          <input
-            className="panel-resizer"
-            type="range"
-            min={200}
-            max={460}
-            step={1}
-            value={session.folioWidth}
-            aria-label="Folio width"
-            onChange={(event) => setPanelWidth("folioWidth", Number(event.target.value))}
-          />
-        </aside>
+        </SidePanel>
       </div>
       <ProjectStatusBar graph={graph} scene={scene} />
       {error !== null && <FailureBanner text={error} onRetry={saveNow} />}

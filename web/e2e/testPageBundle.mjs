@@ -1,6 +1,6 @@
-// The scene editor's test page as one script and one style sheet, bundled from the
-// same sources the page is built from (see editorPage.tsx for what it exposes), and
-// a blank page that carries them.
+// A test page as one script and one style sheet, bundled from the same sources and
+// with the same plugins the application's page is built from; and the scene editor's
+// test page loaded on a blank document.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -9,7 +9,9 @@ import { build } from "vite";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-async function editorPageBundle() {
+/** Bundles `entry`, a file beside this one, e.g. "storePage.ts". */
+export async function bundleTestPage(entry) {
+  const base = path.basename(entry, path.extname(entry));
   const output = await build({
     configFile: false,
     root: path.resolve(here, ".."),
@@ -21,7 +23,7 @@ async function editorPageBundle() {
       write: false,
       minify: false,
       cssCodeSplit: false,
-      lib: { entry: path.join(here, "editorPage.tsx"), formats: ["iife"], name: "vwEditorPage" },
+      lib: { entry: path.join(here, entry), formats: ["iife"], name: `vw${base[0].toUpperCase()}${base.slice(1)}` },
     },
   });
   const files = (Array.isArray(output) ? output[0] : output).output;
@@ -33,9 +35,9 @@ async function editorPageBundle() {
   return { script, style };
 }
 
-// Loads the editor page into `page` on a blank document of its own.
+/** The scene editor's test page (see editorPage.tsx): loads it into a page on a blank document of its own. */
 export async function editorPageLoader() {
-  const { script, style } = await editorPageBundle();
+  const { script, style } = await bundleTestPage("editorPage.tsx");
   return async (page) => {
     await page.setContent(`<!doctype html><html lang="en"><head><meta charset="utf-8"></head><body></body></html>`);
     await page.addStyleTag({ content: style });

@@ -1,0 +1,33 @@
+// A side panel of the workspace grid: its content, and beneath it the slider that
+// sets the panel's width in the session.
+import type { ReactNode } from "react";
+import { setPanelWidth } from "./workspaceActions";
+
+type Props = {
+  className: string;
+  collapsed: boolean;
+  widthKey: "navigatorWidth" | "folioWidth";
+  width: number;
+  min: number;
+  max: number;
+  label: string;
+  children: ReactNode;
+};
+
+export function SidePanel({ className, collapsed, widthKey, width, min, max, label, children }: Props) {
+  return (
+    <aside className={collapsed ? `${className} collapsed` : className}>
+      {children}
+      <input
+        className="panel-resizer"
+        type="range"
+        min={min}
+        max={max}
+        step={1}
+        value={width}
+        aria-label={label}
+        onChange={(event) => setPanelWidth(widthKey, Number(event.target.value))}
+      />
+    </aside>
+  );
+}
