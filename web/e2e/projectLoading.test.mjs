@@ -118,6 +118,31 @@ describe("opening projects through the test host", () => {
     });
   }
 
+  it("backs up a first-version layout file with its bytes before rewriting it as version 2", async () => {
+    const root = await folders.make("vw-e2e-layouts-");
+    await call("create", root, "Layouts");
+    const original = JSON.stringify({
+      schemaVersion: 1,
+      placements: [{
+        id: "p0", scope: "page", sceneId: "sc_001", anchor: { type: "scene-start" }, preset: "text-image",
+        imageFit: "cover", imagePosition: "top", createdAt: at, updatedAt: at,
+      }],
+    }, null, 4);
+    await mkdir(path.join(root, "layouts"), { recursive: true });
+    await writeFile(path.join(root, "layouts/layout-overrides.json"), original);
+    await host.control("/test/dialogs", { answers: [true] });
+    const outcome = await call("openAndMigrate", root);
+    assert.equal(outcome.ok, true, outcome.value);
+    assert.equal(await readFile(path.join(root, "layouts/layout-overrides.v1-backup.json"), "utf8"), original);
+    const layouts = await readJson(root, "layouts/layout-overrides.json");
+    assert.equal(layouts.schemaVersion, 2);
+    assert.deepEqual(layouts.directives.map((directive) => [directive.chapterId, directive.presetId]), [["ch_001", "text-illustration"]]);
+    assert.equal(layouts.migration.backupCreated, true);
+    const reopened = await call("open", root);
+    assert.equal(reopened.ok, true, reopened.value);
+    assert.equal(reopened.value.migrationRequired, false);
+  });
+
   it("opens with a damaged session set aside, and says so", async () => {
     const root = await folders.make("vw-e2e-damaged-");
     await call("create", root, "Damaged");

@@ -2,6 +2,9 @@
 // call recorded, and failures that a test can arrange per command or per path.
 import type { ProjectCommands } from "./projectCommands";
 
+const kLayoutPath = "layouts/layout-overrides.json";
+const kLayoutBackupPath = "layouts/layout-overrides.v1-backup.json";
+
 export type RecordedCall = { command: string; args: Record<string, unknown> };
 
 export type FakeProjectCommands = ProjectCommands & {
@@ -60,6 +63,13 @@ export function fakeProjectCommands(initial: Record<string, string> = {}): FakeP
     async prepareMigration(root) {
       await enter("prepare_migration", { root });
       return null;
+    },
+    async backupLayoutForMigration(root) {
+      await enter("backup_layout_for_migration", { root });
+      const layout = files.get(kLayoutPath);
+      if (layout === undefined) return false;
+      if (!files.has(kLayoutBackupPath)) files.set(kLayoutBackupPath, layout);
+      return true;
     },
   };
 }

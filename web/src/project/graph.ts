@@ -7,8 +7,9 @@ import type { Session } from "./session";
 
 /**
  * A record whose schema this build does not have yet: the JSON exactly as read, or
- * nothing when the file was absent or set aside. Such records are never rewritten,
- * so that an early build cannot destroy data a later one understands.
+ * nothing when the file was absent or set aside. Such records are never rewritten
+ * (the one exception: a first-version layout file, which the migration upgrades after
+ * backing it up), so that an early build cannot destroy data a later one understands.
  */
 export type HeldRecord = { readonly state: "absent" } | { readonly state: "read"; readonly json: unknown };
 

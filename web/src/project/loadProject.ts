@@ -12,6 +12,7 @@ import {
   type ProjectGraph,
 } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
+import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
@@ -41,6 +42,8 @@ export type ProjectLoadResult = {
   recordNotices: string[];
   /** For the migration: the schema version read and the text of every record read. */
   migrationSource?: { schemaVersion: number; texts: Map<string, string> };
+  /** True when the layout file read was of version 1 (migrated in memory, kept on disk). */
+  firstVersionLayoutFile?: boolean;
 };
 
 function isObject(value: unknown): value is Record<string, unknown> {
@@ -200,15 +203,27 @@ async function loadOlderVersion(
     readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
     readHeldRecords(commands, root, notices),
   ]);
+  const scenes = new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record]));
+  const chapterOf = (sceneId: string) => {
+    const scene = scenes.get(sceneId);
+    return isObject(scene) && typeof scene.chapterId === "string" ? scene.chapterId : undefined;
+  };
+  const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, chapterOf);
   const graph = upgradeGraphToV5({
     root,
     manifest: manifestJson,
     chapters: new Map(chapterRecords.map((record, index) => [ownId(record, chapterIds[index]!), record])),
-    scenes: new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record])),
+    scenes,
     session,
-    held,
+    held: { ...held, layouts },
   });
-  return { graph, migrationRequired: true, recordNotices: notices, migrationSource: { schemaVersion, texts } };
+  return {
+    graph,
+    migrationRequired: true,
+    recordNotices: notices,
+    migrationSource: { schemaVersion, texts },
+    firstVersionLayoutFile: firstVersionFile,
+  };
 }
 
 /**
@@ -249,13 +264,15 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
     if (firstSceneId === undefined) delete session.activeSceneId;
     else session.activeSceneId = firstSceneId;
   }
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, ...held };
+  const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, (sceneId) => scenes.get(sceneId)?.chapterId);
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, ...held, layouts };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {
     graph,
-    migrationRequired: false,
+    migrationRequired: firstVersionFile,
     recordNotices: notices,
+    firstVersionLayoutFile: firstVersionFile,
     ...("challengeLoadWarning" in challengeRead ? { challengeLoadWarning: challengeRead.challengeLoadWarning } : {}),
   };
 }
@@ -264,8 +281,9 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
  * Opens the project at `root`. Rejects with the text the user should see: a journal
  * replay failure (unless the replay command does not exist), the read failure or
  * parser message of `project.json`, a chapter or a scene, zod's issue list of an
- * invalid current record, or an integrity text. Versions 1 to 4 resolve with
- * `migrationRequired`; nothing is written except copies of damaged files set aside.
+ * invalid current record, or an integrity text. Versions 1 to 4, and a current
+ * project whose layout file is of version 1, resolve with `migrationRequired`;
+ * nothing is written except copies of damaged files set aside.
  */
 export async function loadProject(root: string, commands: ProjectCommands = nativeProjectCommands): Promise<ProjectLoadResult> {
   await replayJournals(commands, root);

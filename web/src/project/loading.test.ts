@@ -7,6 +7,7 @@ import { toProjectJson } from "./projectJson";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
 import { newSceneDocument } from "../workspace/document";
+import { emptyLayoutOverrides } from "../book";
 
 const root = "/projects/novel";
 const at = "2025-03-01T09:30:00.000Z";
@@ -395,3 +396,100 @@ describe("migrating a first-layout project", () => {
   });
 });
 
+
+const kLayoutPath = "layouts/layout-overrides.json";
+const kLayoutBackupPath = "layouts/layout-overrides.v1-backup.json";
+
+/** A first-version layout file: `placements` of the scene sc_001, presets as given. */
+function version1Layouts(...presets: string[]): string {
+  const placements = presets.map((preset, index) => ({
+    id: `p${index}`, scope: "page", sceneId: "sc_001", anchor: { type: "manual-page", fallbackPageNumber: 2 }, preset,
+    imageFit: "contain", imagePosition: "center", createdAt: at, updatedAt: at,
+  }));
+  return JSON.stringify({ schemaVersion: 1, placements }, null, 4);
+}
+
+/** The paths written and the backups made, in order. */
+const writesAndBackups = (commands: FakeProjectCommands) =>
+  commands.calls
+    .filter((call) => call.command === "write_project_file" || call.command === "backup_layout_for_migration")
+    .map((call) => (call.args.relativePath as string | undefined) ?? call.command);
+
+describe("migrating a first-version layout file", () => {
+  it("in a current project asks, backs the file up, rewrites it as version 2 and every record as version 5", async () => {
+    const original = version1Layouts("text-only", "collage");
+    const commands = await currentProject();
+    commands.files.set(kLayoutPath, original);
+    const result = await loadProject(root, commands);
+    expect(result.migrationRequired).toBe(true);
+    expect(commands.commandNames()).not.toContain("write_project_file");
+    const asked: string[] = [];
+    commands.calls.length = 0;
+    const migrated = await migrateProject(result, async (question) => (asked.push(question), true), commands);
+    expect(asked).toEqual([kMigrationQuestion]);
+    expect(commands.files.get(kLayoutBackupPath)).toBe(original);
+    const written = writesAndBackups(commands);
+    expect(written.indexOf("backup_layout_for_migration")).toBeLessThan(written.indexOf(kLayoutPath));
+    expect(written.at(-1)).toBe("project.json");
+    const layouts = json(commands, kLayoutPath);
+    expect(layouts).toMatchObject({
+      schemaVersion: 2,
+      directives: [{ id: "p0", chapterId: "ch_001", presetId: "text-text", anchor: { type: "manual-position", fallbackPageNumber: 2 } }],
+      repairRecords: [{ index: 1, error: "Unsupported legacy preset: collage" }],
+      migration: { fromVersion: 1, backupCreated: true },
+    });
+    expect(migrated?.layouts).toEqual({ state: "read", json: layouts });
+    for (const path of ["project.json", "manuscript/chapters/chapter-ch_001.json", "manuscript/scenes/scene-sc_001.json", ".vellumwick/session.json"]) {
+      expect(json(commands, path).schemaVersion).toBe(5);
+    }
+    const reopened = await loadProject(root, commands);
+    expect(reopened.migrationRequired).toBe(false);
+    expect(reopened.graph.layouts).toEqual({ state: "read", json: layouts });
+  });
+
+  it("writes nothing when the user declines", async () => {
+    const commands = await currentProject();
+    commands.files.set(kLayoutPath, version1Layouts("text-image"));
+    const before = new Map(commands.files);
+    const result = await loadProject(root, commands);
+    commands.calls.length = 0;
+    expect(await migrateProject(result, async () => false, commands)).toBeNull();
+    expect(commands.calls).toEqual([]);
+    expect(commands.files).toEqual(before);
+  });
+
+  it.each<[string, (graph: ProjectGraph) => void]>([
+    ["of which no placement migrates", () => undefined],
+    ["that fell back to empty layouts", (graph) => { graph.layouts = { state: "read", json: emptyLayoutOverrides() }; }],
+  ])("backs up a file %s before replacing it", async (_name, fallBack) => {
+    const original = version1Layouts("collage", "full-spread-image");
+    const commands = await currentProject();
+    commands.files.set(kLayoutPath, original);
+    const result = await loadProject(root, commands);
+    fallBack(result.graph);
+    commands.calls.length = 0;
+    await migrateProject(result, yes, commands);
+    expect(commands.files.get(kLayoutBackupPath)).toBe(original);
+    const written = writesAndBackups(commands);
+    expect(written.indexOf("backup_layout_for_migration")).toBeLessThan(written.indexOf(kLayoutPath));
+    expect(json(commands, kLayoutPath).directives).toEqual([]);
+  });
+
+  it("leaves a version-2 file as read and asks nothing", async () => {
+    const text = '{"schemaVersion":2,"directives":[],"future":1}';
+    const commands = await currentProject();
+    commands.files.set(kLayoutPath, text);
+    const result = await loadProject(root, commands);
+    expect(result.migrationRequired).toBe(false);
+    expect(result.graph.layouts).toEqual({ state: "read", json: JSON.parse(text) });
+  });
+
+  it("in a schema-4 project is migrated with the chapters of the scenes as read", async () => {
+    const files = { ...version4Files(), [kLayoutPath]: version1Layouts("image-text") };
+    const commands = fakeProjectCommands(files);
+    await migrateProject(await loadProject(root, commands), yes, commands);
+    expect(commands.files.get(kLayoutBackupPath)).toBe(files[kLayoutPath]);
+    expect(json(commands, kLayoutPath)).toMatchObject({ directives: [{ chapterId: "ch_001", presetId: "illustration-text" }] });
+    expect(commands.files.has("layouts/layout-overrides.v4-backup.json")).toBe(false);
+  });
+});

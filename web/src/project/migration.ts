@@ -2,12 +2,12 @@
 // first, every file about to be replaced is backed up, and only then is it rewritten.
 import { errorText } from "../app";
 import { Chapter, chapterPath } from "./chapter";
-import type { ProjectGraph } from "./graph";
+import { kHeldRecordFiles, type ProjectGraph } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
 import type { ProjectLoadResult } from "./loadProject";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
-import { failure } from "./projectJson";
+import { failure, writeProjectJson } from "./projectJson";
 import { Scene, scenePath } from "./scene";
 import { kSessionPath, Session } from "./session";
 import { validated } from "./validation";
@@ -83,10 +83,34 @@ async function backUpReplacedFiles(
 }
 
 /**
+ * Replaces a first-version layout file with its migrated record, after the native
+ * side has kept a copy of it. The copy is made whenever the file read was of version
+ * 1, also when it could not be migrated (the record is then empty), so that no
+ * placement is lost. The answer of the backup is kept in the record's `migration`.
+ * Returns the graph with the layouts as written.
+ */
+async function replaceFirstVersionLayouts(commands: ProjectCommands, graph: ProjectGraph): Promise<ProjectGraph> {
+  let backupCreated: boolean;
+  try {
+    backupCreated = await commands.backupLayoutForMigration(graph.root);
+  } catch (cause) {
+    throw failure(cause);
+  }
+  const read = graph.layouts.state === "read" ? graph.layouts.json : undefined;
+  const record = { ...(read as Record<string, unknown>) };
+  if (typeof record.migration === "object" && record.migration !== null) {
+    record.migration = { ...record.migration, backupCreated };
+  }
+  await writeProjectJson(commands, graph.root, kHeldRecordFiles.layouts, record);
+  return { ...graph, layouts: { state: "read", json: record } };
+}
+
+/**
  * Asks `kMigrationQuestion`; on "No" resolves with null and writes nothing. On "Yes":
  * holds the upgraded records to the current schemas (nothing is written when one
- * fails), lays out the standard folders, backs up each file it will replace, and
- * writes the project whole, `project.json` last. Resolves with the validated graph to
+ * fails), lays out the standard folders, backs up each file it will replace (a
+ * first-version layout file through the native backup, then replaced by its migrated
+ * record), and writes the project whole, `project.json` last. Resolves with the validated graph to
  * open; rejects with the failing step's text.
  */
 export async function migrateProject(
@@ -95,13 +119,14 @@ export async function migrateProject(
   commands: ProjectCommands = nativeProjectCommands,
 ): Promise<ProjectGraph | null> {
   if (!(await confirm(kMigrationQuestion))) return null;
-  const graph = validatedGraph(load.graph);
+  let graph = validatedGraph(load.graph);
   try {
     await commands.prepareMigration(graph.root);
   } catch (cause) {
     throw failure(cause);
   }
   if (load.migrationSource !== undefined) await backUpReplacedFiles(commands, graph, load.migrationSource);
+  if (load.firstVersionLayoutFile === true) graph = await replaceFirstVersionLayouts(commands, graph);
   await writeWholeProject(graph, commands);
   return graph;
 }

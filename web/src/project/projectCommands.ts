@@ -1,6 +1,7 @@
 // The project commands that loading and migration use, as one interface, so that a
 // test can stand in for the native side with a recording fake.
 import {
+  backupLayoutForMigration,
   ensureNewProject,
   listProjectFiles,
   prepareMigration,
@@ -16,6 +17,8 @@ export interface ProjectCommands {
   recoverProjectTransactions(root: string): Promise<unknown>;
   ensureNewProject(root: string): Promise<unknown>;
   prepareMigration(root: string): Promise<unknown>;
+  /** Keeps a copy of the layout file; false when there is none. */
+  backupLayoutForMigration(root: string): Promise<boolean>;
 }
 
 /** The native commands themselves. */
@@ -26,4 +29,5 @@ export const nativeProjectCommands: ProjectCommands = {
   recoverProjectTransactions,
   ensureNewProject,
   prepareMigration,
+  backupLayoutForMigration,
 };
