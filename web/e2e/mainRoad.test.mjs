@@ -179,6 +179,8 @@ describe("the workspace shortcuts", () => {
     await page.keyboard.press("Control+Shift+S");
     assert.deepEqual(await logUntilNow(), []);
     await page.keyboard.press("Control+s");
+    // The flush sends the session only after the scene's write returns: wait for it to end.
+    await page.waitForSelector('.save-status[data-status="saved"]');
     const writes = await logUntilNow();
     assert.deepEqual(writes.map((entry) => entry.args.relativePath), [scenePath("sc_001"), ".vellumwick/session.json"]);
     await waitSavedWith(folder, "sc_001", "Word");
