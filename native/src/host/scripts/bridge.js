@@ -4,6 +4,9 @@
 //   { transport: "http", token: "...", fileBase: "..." } the loopback test host
 // invoke(name, args) resolves with the command's JSON result and rejects with the
 // bare error value (a string), never an Error object.
+// setCloseHandler(handler) installs the page's answer to the window manager's close
+// request: handler() => Promise<boolean>, true to close now, false to stay open;
+// null removes it. Without a handler, or when it throws, the window closes.
 (function () {
   "use strict";
   const settings = window.__VELLUMWICK_HOST__ || {};
@@ -44,12 +47,60 @@
   const invoke = settings.transport === "http" ? viaHttp : viaWebkit;
   const fileBase = settings.fileBase || "asset://localhost/";
 
+  let closeHandler = null;
+  async function mayClose() {
+    if (typeof closeHandler !== "function") return true;
+    try {
+      return (await closeHandler()) !== false;
+    } catch {
+      return true;
+    }
+  }
+
+  if (settings.transport === "http") {
+    // The test host cannot call into the page, so the page holds one request open
+    // that the host answers with each close request; the answer goes back by POST.
+    // A newer page of the same host takes the channel over, and this one stops.
+    const post = (route, body) =>
+      fetch(route, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "X-Vellumwick-Token": settings.token || "" },
+        body: JSON.stringify(body),
+      });
+    (async function listenForClose() {
+      for (;;) {
+        let ask;
+        try {
+          const response = await post("/_host/close/wait", {});
+          if (!response.ok) return;
+          ask = await response.json();
+        } catch {
+          return; // the host is gone or the page is leaving
+        }
+        if (ask.superseded) return;
+        if (ask.id === undefined) continue;
+        const close = await mayClose();
+        await post("/_host/close/answer", { id: ask.id, close }).catch(() => {});
+      }
+    })();
+  } else {
+    // The window asks through this function, awaiting its answer.
+    Object.defineProperty(window, "__VELLUMWICK_MAY_CLOSE__", {
+      value: mayClose,
+      writable: false,
+      configurable: false,
+    });
+  }
+
   Object.defineProperty(window, "__VELLUMWICK__", {
     value: Object.freeze({
       transport: settings.transport || "webkit",
       invoke,
       // The address under which the file protocol serves an absolute path.
       fileAddress: (path) => fileBase + encodeURIComponent(path),
+      setCloseHandler: (handler) => {
+        closeHandler = typeof handler === "function" ? handler : null;
+      },
     }),
     writable: false,
     configurable: false,

@@ -4,14 +4,29 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace vw::testhost {
 
 class ArrivalOrder {
  public:
-  void run(const std::function<void()>& body);
+  // The right to run, held from the moment every earlier request has let go of its
+  // own until this one is destroyed.
+  class Turn {
+   public:
+    explicit Turn(ArrivalOrder& order) : order_(order) {}
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    ArrivalOrder& order_;
+  };
+
+  // Blocks until it is the caller's turn. Shared, so that a reply writer can hold it
+  // until the reply has gone out.
+  std::shared_ptr<Turn> wait_for_turn();
 
  private:
   std::mutex mutex_;

@@ -29,11 +29,6 @@ void reply_json(Response& res, int status, const json& value) {
   res.set_content(dump(value), "application/json");
 }
 
-void reply_result(Response& res, int status, const nlohmann::ordered_json& value) {
-  res.status = status;
-  res.set_content(dump(value), "application/json");
-}
-
 void refuse(Response& res) {
   res.status = 403;
   res.set_content("forbidden", "text/plain; charset=utf-8");
@@ -141,6 +136,9 @@ class Routes {
     if (path == "/test/dialogs") return dialogs(req, res);
     if (path == "/test/fail") return fail(req, res);
     if (path == "/test/delay") return delay(req, res);
+    if (path == "/test/close") return close(res);
+    if (path == "/_host/close/wait") return close_wait(res);
+    if (path == "/_host/close/answer") return close_answer(req, res);
     if (path == "/test/reset") {
       p_.platform.reset();
       p_.controls.reset();
@@ -162,14 +160,27 @@ class Routes {
         host::parse_ipc_request(percent_decode_utf8(encoded_name), text, source);
     if (!parsed.ok()) return reply_json(res, 400, "the body is not JSON");
     host::IpcRequest& request = parsed.value();
-    p_.order.run([&] {
-      const CallPlan plan =
-          p_.controls.record_call(request.name, request.payload ? *request.payload : json(nullptr));
-      if (plan.delay.count() > 0) std::this_thread::sleep_for(plan.delay);
-      if (plan.failure) return reply_json(res, 400, *plan.failure);
-      host::IpcReply reply = p_.bridge.handle(request);
-      reply_result(res, reply.ok ? 200 : 400, reply.value);
-    });
+    // The turn is held until the reply has been written, so that replies leave in
+    // the order their requests arrived.
+    std::shared_ptr<ArrivalOrder::Turn> turn = p_.order.wait_for_turn();
+    const CallPlan plan =
+        p_.controls.record_call(request.name, request.payload ? *request.payload : json(nullptr));
+    if (plan.delay.count() > 0) std::this_thread::sleep_for(plan.delay);
+    if (plan.failure) return reply_in_turn(res, 400, dump(json(*plan.failure)), std::move(turn));
+    host::IpcReply reply = p_.bridge.handle(request);
+    reply_in_turn(res, reply.ok ? 200 : 400, dump(reply.value), std::move(turn));
+  }
+
+  static void reply_in_turn(Response& res, int status, std::string text,
+                            std::shared_ptr<ArrivalOrder::Turn> turn) {
+    res.status = status;
+    auto body = std::make_shared<std::string>(std::move(text));
+    res.set_content_provider(
+        body->size(), "application/json",
+        [body](size_t offset, size_t length, httplib::DataSink& sink) {
+          return sink.write(body->data() + offset, length);
+        },
+        [turn = std::move(turn)](bool) mutable { turn.reset(); });
   }
 
   void dialogs(const Request& req, Response& res) const {
@@ -203,6 +214,41 @@ class Routes {
     auto ms = count_field(*body, "ms");
     if (!command || !ms) return reply_json(res, 400, "command must be a text and ms a count");
     p_.controls.delay(*command, *ms);
+    reply_json(res, 200, json::object());
+  }
+
+  // The window manager's close request: every command that has already arrived is
+  // answered first, then the page decides.
+  void close(Response& res) const {
+    p_.order.wait_for_turn().reset();
+    if (p_.platform.state()["closed"] == true) return reply_json(res, 200, {{"closed", true}});
+    const bool closed = p_.close.ask();
+    if (closed) (void)p_.platform.close_window();
+    reply_json(res, 200, {{"closed", closed}});
+  }
+
+  // The page's waiting request. It is answered through a chunked provider, which
+  // runs after the headers went out and can see the page hang up.
+  void close_wait(Response& res) const {
+    CloseChannel& channel = p_.close;
+    res.set_chunked_content_provider("application/json", [&channel](size_t, httplib::DataSink& sink) {
+      const json answer = channel.wait([&sink] { return sink.is_writable(); });
+      const std::string text = answer.dump();
+      sink.write(text.data(), text.size());
+      sink.done();
+      return true;
+    });
+  }
+
+  void close_answer(const Request& req, Response& res) const {
+    auto body = control_body(req, res);
+    if (!body) return;
+    auto id = count_field(*body, "id");
+    auto close = body->find("close");
+    if (!id || close == body->end() || !close->is_boolean()) {
+      return reply_json(res, 400, "id must be a count and close a truth value");
+    }
+    p_.close.answer(*id, close->get<bool>());
     reply_json(res, 200, json::object());
   }
 

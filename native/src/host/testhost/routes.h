@@ -8,6 +8,7 @@
 
 #include "host/bridge.h"
 #include "host/testhost/arrival_order.h"
+#include "host/testhost/close_channel.h"
 #include "host/testhost/command_controls.h"
 #include "host/testhost/request_guard.h"
 #include "host/testhost/test_platform.h"
@@ -23,6 +24,7 @@ struct HostParts {
   TestPlatform& platform;
   CommandControls& controls;
   ArrivalOrder& order;
+  CloseChannel& close;
 };
 
 void install_routes(httplib::Server& server, const HostParts& parts);

@@ -13,6 +13,7 @@
 #include "host/bridge.h"
 #include "host/serving.h"
 #include "host/testhost/arrival_order.h"
+#include "host/testhost/close_channel.h"
 #include "host/testhost/command_controls.h"
 #include "host/testhost/request_guard.h"
 #include "host/testhost/routes.h"
@@ -75,11 +76,12 @@ Status TestHostFramework::run(const ApplicationBuilder& builder, ApplicationCont
   TestPlatform platform(main_window(context));
   CommandControls controls;
   ArrivalOrder order;
+  CloseChannel close;
   const char* data_dir = g_get_user_data_dir();
   host::Bridge bridge(context, builder, platform, AppHandle{data_dir ? data_dir : ""});
   const nlohmann::json settings = {{"transport", "http"}, {"token", token}, {"fileBase", "/_file/"}};
   const std::string head_script = host::page_scripts(settings.dump(), opens_links(builder));
-  install_routes(server, {guard, context.assets, head_script, bridge, platform, controls, order});
+  install_routes(server, {guard, context.assets, head_script, bridge, platform, controls, order, close});
 
   std::printf("listening http://127.0.0.1:%u/ token %s\n", static_cast<unsigned>(port), token.c_str());
   std::fflush(stdout);
@@ -90,6 +92,8 @@ Status TestHostFramework::run(const ApplicationBuilder& builder, ApplicationCont
   const sigset_t set = stop_signals();
   int signal = 0;
   sigwait(&set, &signal);
+  // The page's waiting close request holds a server thread until it is released.
+  close.shut_down();
   server.stop();
   listener.join();
   return {};
