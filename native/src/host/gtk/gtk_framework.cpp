@@ -1,5 +1,6 @@
-// GtkFramework::run: the window "main" with its web view, the platform and the
-// bridge, then GTK's main loop until the window is destroyed.
+// GtkFramework::run: the window "main" with its web view, the platform, the bridge
+// and the guard that lets the page answer a close request, then GTK's main loop
+// until the window is destroyed.
 #include "host/gtk/gtk_framework.h"
 
 #include <gtk/gtk.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "host/bridge.h"
+#include "host/gtk/close_guard.h"
 #include "host/gtk/gtk_platform.h"
 #include "host/gtk/main_window.h"
 #include "host/gtk/message_bridge.h"
@@ -55,6 +57,7 @@ Status GtkFramework::run(const ApplicationBuilder& builder, ApplicationContext c
   Bridge bridge(context, builder, platform, AppHandle{g_get_user_data_dir()});
   MessageBridge messages(bridge, web.view, web.content.get());
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), &messages);
+  CloseGuard close_guard(window, web.view, messages);
 
   // Only the embedded page is ever loaded: the development server is not contacted.
   webkit_web_view_load_uri(web.view, page_address(settings.url).c_str());

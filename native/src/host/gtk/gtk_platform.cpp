@@ -15,6 +15,7 @@ GtkPlatform::GtkPlatform(GtkWindow* window) : window_(ref_object(window)) {
 }
 
 GtkPlatform::~GtkPlatform() {
+  if (close_source_) g_source_remove(close_source_);
   // A destroyed window has already dropped its handlers.
   for (gulong handler : {state_handler_, destroy_handler_}) {
     if (g_signal_handler_is_connected(window_.get(), handler)) {
@@ -58,8 +59,18 @@ bool GtkPlatform::is_fullscreen() { return state_ & GDK_WINDOW_STATE_FULLSCREEN;
 
 Status GtkPlatform::close_window() {
   if (destroyed_) return make_error("window not found");
-  // The same path as the window manager's close button: delete, then destroy.
-  gtk_window_close(window_.get());
+  // The page asked for this itself, so it is not asked again: the window is
+  // destroyed without a close request, once this command's reply has gone out.
+  if (!close_source_) {
+    close_source_ = g_idle_add(
+        [](gpointer data) {
+          auto* self = static_cast<GtkPlatform*>(data);
+          self->close_source_ = 0;
+          if (!self->destroyed_) gtk_widget_destroy(GTK_WIDGET(self->window_.get()));
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
   return {};
 }
 

@@ -43,6 +43,7 @@ class GtkPlatform : public Platform {
   GdkWindowState state_ = GdkWindowState(0);
   bool destroyed_ = false;
   gulong state_handler_ = 0, destroy_handler_ = 0;
+  guint close_source_ = 0;  // the destroy that close_window put off
 };
 
 }  // namespace vw::host

@@ -67,12 +67,45 @@ MessageBridge::~MessageBridge() {
   }
 }
 
+void MessageBridge::when_answered(std::function<void()> done) {
+  answered_waiters_.push_back(std::move(done));
+  notify_if_answered();
+}
+
+void MessageBridge::notify_if_answered() {
+  if (closed_ || busy_ || in_flight_ || !queue_.empty()) return;
+  std::vector<std::function<void()>> waiters = std::move(answered_waiters_);
+  answered_waiters_.clear();
+  for (auto& done : waiters) done();
+}
+
 void MessageBridge::shut_down() {
+  if (closed_) return;
   closed_ = true;
+  answered_waiters_.clear();
   if (idle_) g_source_remove(idle_);
   idle_ = 0;
-  for (Pending& pending : queue_) webkit_script_message_reply_unref(pending.reply);
+  worker_.finish();
+  {
+    std::lock_guard lock(done_mutex_);
+    if (done_source_) g_source_remove(done_source_);
+    done_source_ = 0;
+    done_reply_.reset();
+  }
+  if (in_flight_) release(*in_flight_);
+  in_flight_.reset();
+  for (Pending& pending : queue_) {
+    const bool own = pending.request.ok() &&
+                     !std::string_view(pending.request.value().name).starts_with("plugin:");
+    if (own) (void)bridge_.handle(pending.request.value());
+    release(pending);
+  }
   queue_.clear();
+}
+
+void MessageBridge::release(Pending& pending) {
+  if (pending.reply) webkit_script_message_reply_unref(pending.reply);
+  pending.reply = nullptr;
 }
 
 gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
@@ -98,18 +131,54 @@ gboolean MessageBridge::on_idle(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+gboolean MessageBridge::on_worker_done(gpointer data) {
+  auto* self = static_cast<MessageBridge*>(data);
+  std::optional<IpcReply> reply;
+  {
+    std::lock_guard lock(self->done_mutex_);
+    self->done_source_ = 0;
+    reply = std::move(self->done_reply_);
+    self->done_reply_.reset();
+  }
+  if (reply && self->in_flight_) {
+    self->answer(*self->in_flight_, *reply);
+    self->release(*self->in_flight_);
+    self->in_flight_.reset();
+  }
+  if (!self->busy_) self->drain();
+  return G_SOURCE_REMOVE;
+}
+
 void MessageBridge::drain() {
   busy_ = true;
-  while (!queue_.empty() && !closed_) {
+  while (!queue_.empty() && !closed_ && !in_flight_) {
     Pending pending = std::move(queue_.front());
     queue_.pop_front();
-    IpcReply reply = pending.request.ok()
-                         ? bridge_.handle(pending.request.value())
-                         : IpcReply{false, nlohmann::json(pending.request.error())};
+    if (!pending.request.ok()) {
+      answer(pending, IpcReply{false, nlohmann::json(pending.request.error())});
+      release(pending);
+      continue;
+    }
+    if (!std::string_view(pending.request.value().name).starts_with("plugin:")) {
+      // The request moves to the worker; the reply handle stays here, where the
+      // answer is given.
+      auto request = std::make_shared<IpcRequest>(std::move(pending.request).value());
+      pending.request = make_error("the request is with the worker");
+      in_flight_ = std::move(pending);
+      worker_.post([this, request] {
+        IpcReply reply = bridge_.handle(*request);
+        std::lock_guard lock(done_mutex_);
+        done_reply_ = std::move(reply);
+        done_source_ = g_idle_add(on_worker_done, this);
+      });
+      break;
+    }
+    IpcReply reply = bridge_.handle(pending.request.value());
     if (!closed_) answer(pending, reply);
-    webkit_script_message_reply_unref(pending.reply);
+    release(pending);
   }
   busy_ = false;
+  notify_if_answered();
 }
 
 void MessageBridge::answer(Pending& pending, const IpcReply& reply) {

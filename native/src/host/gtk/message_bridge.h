@@ -1,18 +1,26 @@
 // The window's end of the command bridge: the page's script messages with replies,
 // turned into bridge requests and answered with {ok, value}. Requests are handled
-// one at a time in arrival order. A dialog runs a nested main loop, so a message that
-// arrives meanwhile waits in the queue until the one before it is answered.
+// one at a time in arrival order. The program's own commands run on a worker thread
+// and are answered on the main loop, so the window keeps painting and taking keys
+// while one runs; plugin commands (dialogs, the window) run on the main thread. A
+// request waits until the one before it is answered, whichever kind either is. A
+// dialog runs a nested main loop, so a message that arrives meanwhile waits in the
+// queue.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/bridge.h"
+#include "host/gtk/command_worker.h"
 #include "host/gtk/gobject_ptr.h"
 
 namespace vw::host {
@@ -37,7 +45,13 @@ class MessageBridge {
   MessageBridge(const MessageBridge&) = delete;
   MessageBridge& operator=(const MessageBridge&) = delete;
 
-  // The window is gone: pending requests are dropped unanswered, new ones ignored.
+  // Calls `done` on the main loop once every request that has arrived so far has
+  // been answered: at once when none waits.
+  void when_answered(std::function<void()> done);
+
+  // The window is gone: new requests are ignored and nothing is answered any more,
+  // but the own command that is running ends, and the own commands still queued
+  // run, so that no write the page sent is lost. Queued plugin commands are dropped.
   void shut_down();
 
  private:
@@ -50,8 +64,11 @@ class MessageBridge {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_idle(gpointer self);
+  static gboolean on_worker_done(gpointer self);
   void drain();
   void answer(Pending& pending, const IpcReply& reply);
+  void release(Pending& pending);
+  void notify_if_answered();
 
   Bridge& bridge_;
   GObjectPtr<WebKitWebView> view_;
@@ -61,6 +78,14 @@ class MessageBridge {
   bool busy_ = false;
   bool closed_ = false;
   std::deque<Pending> queue_;
+  std::vector<std::function<void()>> answered_waiters_;
+
+  // The own command on the worker, and its reply once the worker has it.
+  std::optional<Pending> in_flight_;
+  std::mutex done_mutex_;
+  std::optional<IpcReply> done_reply_;
+  guint done_source_ = 0;
+  CommandWorker worker_;  // last: its thread ends before the members it uses
 };
 
 }  // namespace vw::host
