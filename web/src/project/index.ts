@@ -25,6 +25,7 @@ export { debounce, kAutosaveDelayMs, startAutosave } from "./autosave";
 export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
 export { useProjectSaving } from "./useProjectSaving";
+export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,
   selectChallenges,
