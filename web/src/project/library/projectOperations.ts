@@ -50,10 +50,14 @@ function recentExtras(graph: ProjectGraph): RecentExtras {
 
 const reloadLibrary = () => useLibraryStore.getState().reload();
 
-/** Writes the open project's unsaved changes before another takes its place; true when there is nothing left to lose. */
+/**
+ * Writes the open project's unsaved changes, also those made while a save runs, until
+ * nothing is left to lose; false (with the "Save failed" banner) when a save fails.
+ * The caller must replace the project without awaiting anything in between, so that
+ * no keystroke lands after the last save.
+ */
 async function saveBeforeSwitching(store: ProjectStore): Promise<boolean> {
-  if (store.getState().graph === null) return true;
-  return store.getState().flush();
+  return (await store.getState().saveUntilClean()) === null;
 }
 
 export type ProjectOperations = ReturnType<typeof createProjectOperations>;
@@ -63,9 +67,11 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
   const setError = (text: string) => store.getState().setError(text);
 
   /**
-   * Opens `path` in place of the open project (saved first; false when that save
-   * fails). A declined migration changes nothing. Any other failure shows its text,
-   * marks the entry missing and leaves an open project open. True once open.
+   * Opens `path` in place of the open project, which is saved first and once more,
+   * for what was typed while the new one loaded, just before it is replaced (false
+   * when either save fails: the open project stays open). A declined migration
+   * changes nothing. Any other failure shows its text, marks the entry missing and
+   * leaves an open project open. True once open.
    */
   async function openProject(path: string): Promise<boolean> {
     if (!(await saveBeforeSwitching(store))) return false;
@@ -76,6 +82,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
         graph = await deps.migrate(loaded, deps.confirm);
         if (graph === null) return false;
       }
+      if (!(await saveBeforeSwitching(store))) return false;
       store.getState().open(graph);
       if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
       if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
@@ -90,7 +97,11 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
     }
   }
 
-  /** Asks for title, author and language, then a folder, and begins a new book there. */
+  /**
+   * Asks for title, author and language, then a folder, and begins a new book there.
+   * The open project is saved first and again just before the new book replaces it;
+   * when that last save fails, the new book stays on the shelf unopened.
+   */
   async function createProject(): Promise<void> {
     if (!(await saveBeforeSwitching(store))) return;
     const title = deps.prompt("Project title", "My Novel")?.trim() ?? "";
@@ -101,7 +112,8 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       const folder = await deps.chooseFolder();
       if (folder === null) return;
       const graph = await deps.create(folder, title, author, language);
-      store.getState().open(graph);
+      const saved = await saveBeforeSwitching(store);
+      if (saved) store.getState().open(graph);
       rememberRecentProject(title, folder, author === "" ? {} : { author });
       reloadLibrary();
     } catch (cause) {
@@ -134,7 +146,8 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
   }
 
   /**
-   * Stores the ended writing session in the session record and saves. Only the
+   * Stores the ended writing session in the session record and saves until nothing
+   * is dirty (what is typed during the save is written too). Only the
    * session is added to what changed: records nobody touched are not rewritten, so a
    * damaged record kept on disk is never overwritten by its defaults. False (project
    * still open, "Save failed" banner) when the save fails; true once closed.
@@ -148,7 +161,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       lastWritingSession: summary,
       completedSessionCount: completedSessionCount ?? state.graph.session.completedSessionCount + 1,
     });
-    if (!(await store.getState().flush())) return false;
+    if (!(await saveBeforeSwitching(store))) return false;
     const graph = store.getState().graph;
     if (graph !== null) rememberRecentProject(graph.manifest.metadata.title, graph.root, recentExtras(graph));
     reloadLibrary();

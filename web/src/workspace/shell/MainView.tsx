@@ -52,7 +52,7 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
   const mode = graph.session.workspaceMode;
   const editor = (
     <SceneEditor
-      key={scene.id}
+      key={`${graph.root}\n${scene.id}`}
       content={scene.content}
       onChange={(document) => onContent(scene.id, document)}
       onSelectionText={onSelectionText}
