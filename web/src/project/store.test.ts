@@ -305,9 +305,11 @@ describe("closing the window", () => {
     fake.hold();
     const closing = decideWindowClose(store, ask);
     await Promise.resolve();
+    expect(store.getState().editsHeld).toBe(true);
     store.getState().updateContent("sc_001", doc("one two three"));
     fake.release();
     expect(await closing).toBe(true);
+    expect(store.getState().editsHeld).toBe(false);
     expect(questions).toEqual([]);
     expect(store.getState().saveStatus).toBe("saved");
     expect(fake.calls.at(-2)!.contents[0]).toContain("one two three");
@@ -326,7 +328,19 @@ describe("closing the window", () => {
     expect(questions).toEqual([
       "Save failed: Could not replace project file: No space left on device (os error 28)\n\nQuit without saving? The changes that could not be saved will be lost.",
     ]);
-    expect(store.getState()).toMatchObject({ saveStatus: "failed", error: expect.stringMatching(/^Save failed: /) });
+    expect(store.getState()).toMatchObject({ saveStatus: "failed", error: expect.stringMatching(/^Save failed: /), editsHeld: false });
+  });
+});
+
+describe("holding the editors", () => {
+  it("holds until every hold is released, each release counting once", () => {
+    const first = store.getState().holdEdits();
+    const second = store.getState().holdEdits();
+    first();
+    first();
+    expect(store.getState().editsHeld).toBe(true);
+    second();
+    expect(store.getState().editsHeld).toBe(false);
   });
 });
 

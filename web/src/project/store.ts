@@ -26,6 +26,8 @@ export type ProjectStoreState = DirtyMarks & {
   saveStatus: SaveStatus;
   /** The failure banner's text. */
   error: string | null;
+  /** True while a save must catch everything before the project is replaced or the window closes: editors take no input. */
+  editsHeld: boolean;
 
   /** Takes a loaded graph; "unsaved" at once when a reconciliation is waiting to be written. */
   open(graph: ProjectGraph): void;
@@ -66,6 +68,8 @@ export type ProjectStoreState = DirtyMarks & {
    * "Save failed: The save did not finish within {n} seconds". Never rejects.
    */
   saveUntilClean(timeoutMs?: number): Promise<string | null>;
+  /** Holds the editors read-only (`editsHeld`) until every hold taken is released by the function returned. */
+  holdEdits(): () => void;
   /** Makes `id` the active scene and saves; false (and no change) for an unknown scene. */
   switchScene(id: string): Promise<boolean>;
   newId: typeof newId;
@@ -186,10 +190,24 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       }
     }
 
+    let holds = 0;
+    function holdEdits(): () => void {
+      holds++;
+      set({ editsHeld: true });
+      let released = false;
+      return () => {
+        if (released) return;
+        released = true;
+        holds--;
+        set({ editsHeld: holds > 0 });
+      };
+    }
+
     return {
       graph: null,
       saveStatus: "idle",
       error: null,
+      editsHeld: false,
       ...cleanMarks(),
 
       open(graph) {
@@ -251,6 +269,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       },
       flush,
       saveUntilClean,
+      holdEdits,
       async switchScene(id) {
         const graph = get().graph;
         if (graph === null || !graph.scenes.has(id)) return false;

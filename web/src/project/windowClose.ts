@@ -13,7 +13,8 @@ export function quitWithoutSavingQuestion(failure: string): string {
 }
 
 /**
- * Whether the window may close: true once everything is saved; after a failed save
+ * Whether the window may close: true once everything is saved (the editors take no
+ * input until the decision, so nothing is typed after the last save); after a failed save
  * (or one without an answer within `timeoutMs`), the writer's answer to the quit
  * question, where no, or a question that cannot be shown, keeps the window open
  * with the "Save failed" banner.
@@ -23,12 +24,16 @@ export async function decideWindowClose(
   ask: (question: string) => Promise<boolean> = (question) => confirm(question),
   timeoutMs: number = kCloseSaveTimeoutMs,
 ): Promise<boolean> {
-  const failure = await store.getState().saveUntilClean(timeoutMs);
-  if (failure === null) return true;
+  // Nothing typed after the last save could be kept: the editors wait for the answer.
+  const release = store.getState().holdEdits();
   try {
+    const failure = await store.getState().saveUntilClean(timeoutMs);
+    if (failure === null) return true;
     return await ask(quitWithoutSavingQuestion(failure));
   } catch {
     return false;
+  } finally {
+    release();
   }
 }
 
