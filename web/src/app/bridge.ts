@@ -12,7 +12,16 @@ export interface VellumwickBridge {
   invoke(name: string, args?: InvokeArgs): Promise<unknown>;
   /** The file protocol's address of an absolute file path. */
   fileAddress(path: string): string;
+  /**
+   * Registers what the host asks before the window closes: the handler resolves true
+   * when the window may close, false to keep it open. Replaces an earlier handler;
+   * null removes it. Hosts older than the close request lack it.
+   */
+  setCloseHandler?(handler: CloseHandler | null): void;
 }
+
+/** Asked when the window is about to close: true lets it close, false keeps it open. */
+export type CloseHandler = () => Promise<boolean>;
 
 declare global {
   interface Window {

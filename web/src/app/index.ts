@@ -1,5 +1,5 @@
 // The command layer's public door: everything other folders may use from app/.
-export type { InvokeArgs, VellumwickBridge } from "./bridge";
+export type { CloseHandler, InvokeArgs, VellumwickBridge } from "./bridge";
 export { errorText } from "./errorText";
 export { invoke } from "./invoke";
 export { showOpenDialog, showSaveDialog } from "./dialogs";
@@ -8,6 +8,7 @@ export { alert, confirm, prompt } from "./modals";
 export { kProductTitle } from "./product";
 export type { ConfirmOptions, MessageKind } from "./modals";
 export { closeWindow, isFullscreen, setFullscreen } from "./nativeWindow";
+export { setWindowCloseHandler } from "./windowClose";
 export { openPath } from "./opener";
 export { fileProtocolAddress } from "./fileProtocol";
 export { mountRoot } from "./mount";

@@ -73,6 +73,36 @@ describe("autosave", () => {
     expect(store.getState().saveStatus).toBe("saved");
   });
 
+  /** A change every `everyMs` for `forMs`, so that the quiet time never runs out. */
+  async function typeContinuously(forMs: number, everyMs = 200) {
+    for (let elapsed = 0; elapsed < forMs; elapsed += everyMs) {
+      store.getState().updateSession({ navigatorWidth: 200 + (elapsed / everyMs) % 200 });
+      await vi.advanceTimersByTimeAsync(everyMs);
+    }
+  }
+
+  it("saves continuous changes ten seconds after the first one that is not saved", async () => {
+    await typeContinuously(9_800);
+    expect(writes).toEqual([]);
+    await typeContinuously(200);
+    expect(writes).toEqual([".vellumwick/session.json"]);
+    // The wait starts again with the first change after that save began.
+    await typeContinuously(9_800);
+    expect(writes).toHaveLength(1);
+    await typeContinuously(400);
+    expect(writes).toHaveLength(2);
+  });
+
+  it("starts the maximum wait afresh after a save that another caller ran", async () => {
+    await typeContinuously(6_000);
+    await store.getState().flush();
+    expect(writes).toHaveLength(1);
+    await typeContinuously(9_800);
+    expect(writes).toHaveLength(1);
+    await typeContinuously(400);
+    expect(writes).toHaveLength(2);
+  });
+
   it("does not retry a failed save by itself; the next change does", async () => {
     failNext = true;
     store.getState().updateSession({ navigatorWidth: 301 });
@@ -82,6 +112,15 @@ describe("autosave", () => {
     expect(writes).toEqual([]);
     store.getState().updateSession({ navigatorWidth: 302 });
     await vi.advanceTimersByTimeAsync(1000);
+    expect(writes).toEqual([".vellumwick/session.json"]);
+  });
+
+  it("after a failed save, continuous changes are still saved within the maximum wait", async () => {
+    failNext = true;
+    await typeContinuously(10_000);
+    expect(store.getState().saveStatus).toBe("failed");
+    expect(writes).toEqual([]);
+    await typeContinuously(10_000);
     expect(writes).toEqual([".vellumwick/session.json"]);
   });
 

@@ -73,7 +73,11 @@ export async function atomicWriteProjectRecords(
   await invoke<null>("atomic_write_project_records", { root, transactionId, records });
 }
 
-/** Replays journals left by interrupted saves; resolves with how many were replayed. */
-export function recoverProjectTransactions(root: string): Promise<number> {
-  return invoke<number>("recover_project_transactions", { root });
+/**
+ * Replays journals left by interrupted saves; resolves with the report of what was
+ * replayed, set aside as damaged and kept because it could not be applied
+ * (`JournalReplayReport`).
+ */
+export function recoverProjectTransactions(root: string): Promise<unknown> {
+  return invoke<unknown>("recover_project_transactions", { root });
 }

@@ -13,6 +13,8 @@ export type FakeProjectCommands = ProjectCommands & {
   /** Calls of a command ("read_project_file"), or of a command on one path
    * ("read_project_file project.json"), fail with this text. */
   failures: Map<string, string>;
+  /** What the journal replay answers. */
+  replayReport: unknown;
   /** The names of the commands called, in order. */
   commandNames(): string[];
 };
@@ -31,10 +33,11 @@ export function fakeProjectCommands(initial: Record<string, string> = {}): FakeP
     const text = failures.get(command) ?? failures.get(`${command} ${path}`);
     if (text !== undefined) throw text; // commands reject with their plain error text
   };
-  return {
+  const fake: FakeProjectCommands = {
     files,
     calls,
     failures,
+    replayReport: { replayed: 0, setAside: [], blocked: [] },
     commandNames: () => calls.map((call) => call.command),
     async readProjectFile(root, relativePath) {
       await enter("read_project_file", { root, relativePath }, relativePath);
@@ -53,7 +56,7 @@ export function fakeProjectCommands(initial: Record<string, string> = {}): FakeP
     },
     async recoverProjectTransactions(root) {
       await enter("recover_project_transactions", { root });
-      return [];
+      return fake.replayReport;
     },
     async ensureNewProject(root) {
       await enter("ensure_new_project", { root });
@@ -72,4 +75,5 @@ export function fakeProjectCommands(initial: Record<string, string> = {}): FakeP
       return true;
     },
   };
+  return fake;
 }

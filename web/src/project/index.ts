@@ -21,10 +21,11 @@ export * from "./loading";
 export { createProjectStore, kSaveFailedPrefix, kSaveStatuses, useProjectStore } from "./store";
 export type { ProjectStore, ProjectStoreState, SaveStatus } from "./store";
 export type { DirtyMarks } from "./dirtyMarks";
-export { debounce, kAutosaveDelayMs, startAutosave } from "./autosave";
+export { debounce, kAutosaveDelayMs, kAutosaveMaxWaitMs, startAutosave } from "./autosave";
 export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
 export { useProjectSaving } from "./useProjectSaving";
+export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,
   selectChallenges,

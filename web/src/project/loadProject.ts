@@ -12,6 +12,7 @@ import {
   type ProjectGraph,
 } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
+import { journalNotices } from "./journalReport";
 import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
@@ -38,7 +39,7 @@ export type ProjectLoadResult = {
   legacy?: { project: LegacyProjectV1; scene: LegacySceneV1 };
   /** Present when the challenge collection was skipped. */
   challengeLoadWarning?: string;
-  /** One line per damaged optional file: set aside, or kept as it is; shown to the user. */
+  /** One line per journal not replayed and per damaged optional file (set aside, or kept as it is); shown to the user. */
   recordNotices: string[];
   /** For the migration: the schema version read and the text of every record read. */
   migrationSource?: { schemaVersion: number; texts: Map<string, string> };
@@ -50,12 +51,14 @@ function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
-async function replayJournals(commands: ProjectCommands, root: string): Promise<void> {
+/** Replays interrupted saves; resolves with the notices of the journals not replayed. */
+async function replayJournals(commands: ProjectCommands, root: string): Promise<string[]> {
   try {
-    await commands.recoverProjectTransactions(root);
+    return journalNotices(await commands.recoverProjectTransactions(root));
   } catch (cause) {
     const text = errorText(cause);
     if (text !== kReplayCommandMissing) throw failure(text);
+    return [];
   }
 }
 
@@ -286,7 +289,12 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
  * nothing is written except copies of damaged files set aside.
  */
 export async function loadProject(root: string, commands: ProjectCommands = nativeProjectCommands): Promise<ProjectLoadResult> {
-  await replayJournals(commands, root);
+  const journals = await replayJournals(commands, root);
+  const result = await loadRecords(commands, root);
+  return journals.length === 0 ? result : { ...result, recordNotices: [...journals, ...result.recordNotices] };
+}
+
+async function loadRecords(commands: ProjectCommands, root: string): Promise<ProjectLoadResult> {
   const [manifestText] = await readEach(commands, root, [kManifestPath], (text) => text);
   const manifestJson = parseProjectJson(manifestText!);
   const schemaVersion = isObject(manifestJson) ? manifestJson.schemaVersion : undefined;

@@ -100,6 +100,43 @@ describe("opening a current project", () => {
     await expect(loadProject(root, commands)).resolves.toMatchObject({ migrationRequired: false });
   });
 
+  it("tells of every journal that was set aside or is kept unreplayed, before the damaged records", async () => {
+    const commands = await currentProject();
+    commands.files.set("media/media-index.json", "{broken");
+    commands.replayReport = {
+      replayed: 1,
+      setAside: [
+        {
+          journal: ".vellumwick/transactions/a1.json",
+          movedTo: ".vellumwick/transactions/a1.json.damaged-2025-03-01T09-30-00.000Z",
+          reason: "expected value at line 1 column 1",
+        },
+      ],
+      blocked: [
+        {
+          journal: ".vellumwick/transactions/b2.json",
+          files: ["manuscript/scenes/scene-sc_001.json", "challenges/challenge-collection.json"],
+          reason: "Could not replace project file: Permission denied (os error 13)",
+        },
+      ],
+    };
+    const result = await loadProject(root, commands);
+    expect(result.recordNotices).toEqual([
+      "Transaction journal '.vellumwick/transactions/a1.json' was damaged and has been set aside as '.vellumwick/transactions/a1.json.damaged-2025-03-01T09-30-00.000Z'; it was not replayed: expected value at line 1 column 1",
+      "Transaction journal '.vellumwick/transactions/b2.json' could not be replayed and is kept as it is; until it is replayed, these files cannot be saved: 'manuscript/scenes/scene-sc_001.json', 'challenges/challenge-collection.json'. Reason: Could not replace project file: Permission denied (os error 13)",
+      "Project file 'media/media-index.json' is damaged and was not read; it is kept as it is and its defaults are in use.",
+    ]);
+  });
+
+  it.each([
+    ["a report with nothing left over", { replayed: 3, setAside: [], blocked: [] }],
+    ["a bare count", 2],
+  ])("has no journal notice for %s", async (_name, reply) => {
+    const commands = await currentProject();
+    commands.replayReport = reply;
+    expect((await loadProject(root, commands)).recordNotices).toEqual([]);
+  });
+
   it.each([
     "Could not replay transaction: unknown record kind",
     "Journal file not found or unreadable: Permission denied (os error 13)",

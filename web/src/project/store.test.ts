@@ -1,10 +1,11 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testChallenge, testCollection } from "../challenges/testing";
 import type { RichTextNode } from "../workspace/document";
 import type { ProjectGraph } from "./graph";
 import { newProjectGraph } from "./newProject";
 import type { SaveCommands } from "./saveDirtyParts";
 import { createProjectStore, type SaveStatus } from "./store";
+import { decideWindowClose } from "./windowClose";
 
 const root = "/projects/p";
 const scenePath = "manuscript/scenes/scene-sc_001.json";
@@ -211,6 +212,135 @@ describe("the project store's flush", () => {
     fake.release();
     expect(await saving).toBe(true);
     expect(store.getState()).toMatchObject({ graph: null, saveStatus: "idle" });
+  });
+});
+
+describe("a failed save after its project was closed", () => {
+  it.each([
+    ["closed", () => store.getState().close(), { graph: null, saveStatus: "idle", error: null }],
+    ["reopened", () => store.getState().open(graphWith()), { saveStatus: "saved", error: null }],
+  ])("leaves the project now shown alone when it was %s meanwhile", async (_name, meanwhile, shown) => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.failures.set(scenePath, "disk gone");
+    fake.hold();
+    const saving = store.getState().flush();
+    await Promise.resolve();
+    meanwhile();
+    fake.release();
+    expect(await saving).toBe(false);
+    expect(store.getState()).toMatchObject(shown);
+  });
+});
+
+describe("saving until nothing is dirty", () => {
+  /** Types `text` into the scene while the next save is held, then lets it go on. */
+  async function typeDuringSave(text: string) {
+    fake.hold();
+    await Promise.resolve();
+    store.getState().updateContent("sc_001", doc(text));
+    fake.release();
+  }
+
+  it("writes a change made during the save as well, and answers null once clean", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    const clean = store.getState().saveUntilClean();
+    await typeDuringSave("one two");
+    expect(await clean).toBeNull();
+    expect(JSON.parse(fake.calls.filter((c) => c.paths[0] === scenePath).at(-1)!.contents[0]!).statistics.wordCount).toBe(2);
+    expect(store.getState().saveStatus).toBe("saved");
+  });
+
+  it("answers null at once when nothing is dirty or nothing is open", async () => {
+    expect(await store.getState().saveUntilClean()).toBeNull();
+    store.getState().open(graphWith());
+    expect(await store.getState().saveUntilClean()).toBeNull();
+    expect(fake.calls).toEqual([]);
+  });
+
+  it("answers the banner's text when a save fails", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.failures.set(scenePath, "disk gone");
+    expect(await store.getState().saveUntilClean()).toBe("Save failed: disk gone");
+  });
+
+  describe("with a time limit", () => {
+    beforeEach(() => vi.useFakeTimers());
+    afterEach(() => vi.useRealTimers());
+
+    it("counts a save without an answer as failed and shows why", async () => {
+      store.getState().open(graphWith());
+      store.getState().updateContent("sc_001", doc("one"));
+      fake.hold();
+      const clean = store.getState().saveUntilClean(10_000);
+      await vi.advanceTimersByTimeAsync(9_999);
+      expect(store.getState().saveStatus).toBe("saving");
+      await vi.advanceTimersByTimeAsync(1);
+      expect(await clean).toBe("Save failed: The save did not finish within 10 seconds");
+      expect(store.getState()).toMatchObject({ saveStatus: "failed", error: "Save failed: The save did not finish within 10 seconds" });
+      fake.release();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(store.getState()).toMatchObject({ saveStatus: "saved", error: null }); // the late answer still counts
+    });
+  });
+});
+
+describe("closing the window", () => {
+  let questions: string[];
+  let answer: () => Promise<boolean>;
+  const ask = (question: string) => {
+    questions.push(question);
+    return answer();
+  };
+  beforeEach(() => {
+    questions = [];
+    answer = async () => true;
+  });
+
+  it("closes without a question once everything, also what was typed meanwhile, is written", async () => {
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.hold();
+    const closing = decideWindowClose(store, ask);
+    await Promise.resolve();
+    expect(store.getState().editsHeld).toBe(true);
+    store.getState().updateContent("sc_001", doc("one two three"));
+    fake.release();
+    expect(await closing).toBe(true);
+    expect(store.getState().editsHeld).toBe(false);
+    expect(questions).toEqual([]);
+    expect(store.getState().saveStatus).toBe("saved");
+    expect(fake.calls.at(-2)!.contents[0]).toContain("one two three");
+  });
+
+  it.each([
+    ["yes closes", async () => true, true],
+    ["no stays", async () => false, false],
+    ["a question that cannot be shown stays", () => Promise.reject("dialog gone"), false],
+  ])("after a failed save asks with the failure's text: %s", async (_name, given, closes) => {
+    answer = given;
+    store.getState().open(graphWith());
+    store.getState().updateContent("sc_001", doc("one"));
+    fake.failures.set(scenePath, "Could not replace project file: No space left on device (os error 28)");
+    expect(await decideWindowClose(store, ask)).toBe(closes);
+    expect(questions).toEqual([
+      "Save failed: Could not replace project file: No space left on device (os error 28)\n\nQuit without saving? The changes that could not be saved will be lost.",
+    ]);
+    expect(store.getState()).toMatchObject({ saveStatus: "failed", error: expect.stringMatching(/^Save failed: /), editsHeld: false });
+  });
+});
+
+describe("holding the editors", () => {
+  it("holds until every hold is released, each release counting once", () => {
+    const first = store.getState().holdEdits();
+    const second = store.getState().holdEdits();
+    first();
+    first();
+    expect(store.getState().editsHeld).toBe(true);
+    second();
+    expect(store.getState().editsHeld).toBe(false);
   });
 });
 

@@ -26,6 +26,8 @@ export type ProjectStoreState = DirtyMarks & {
   saveStatus: SaveStatus;
   /** The failure banner's text. */
   error: string | null;
+  /** True while a save must catch everything before the project is replaced or the window closes: editors take no input. */
+  editsHeld: boolean;
 
   /** Takes a loaded graph; "unsaved" at once when a reconciliation is waiting to be written. */
   open(graph: ProjectGraph): void;
@@ -58,6 +60,16 @@ export type ProjectStoreState = DirtyMarks & {
    * then saves once more whatever is still dirty.
    */
   flush(): Promise<boolean>;
+  /**
+   * Saves again and again until nothing is dirty, so that a change made while a save
+   * runs is written too. Resolves null once clean (at once when nothing is dirty or no
+   * project is open), or the banner's "Save failed: …" text after a failed save. A
+   * save that gives no answer within `timeoutMs` counts as failed with
+   * "Save failed: The save did not finish within {n} seconds". Never rejects.
+   */
+  saveUntilClean(timeoutMs?: number): Promise<string | null>;
+  /** Holds the editors read-only (`editsHeld`) until every hold taken is released by the function returned. */
+  holdEdits(): () => void;
   /** Makes `id` the active scene and saves; false (and no change) for an unknown scene. */
   switchScene(id: string): Promise<boolean>;
   newId: typeof newId;
@@ -100,16 +112,21 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       };
     };
 
+    // Counts openings and closings, so that a save finishing after its project was
+    // closed (even when the same folder was opened again) touches nothing shown now.
+    let opening = 0;
+
     async function saveOnce(): Promise<boolean> {
       const state = get();
       if (state.graph === null || !isAnyDirty(state)) return true;
       set({ saveStatus: "saving" });
       const written = state.graph;
       const before = marksOf(state);
+      const savedOpening = opening;
       try {
         const collection = await saveDirtyParts(written, { ...before, dirtySession: true }, commands);
         const now = get();
-        if (now.graph === null || now.graph.root !== written.root) return true;
+        if (opening !== savedOpening || now.graph === null) return true;
         const marks = marksAfterSave(written, before, now.graph, marksOf(now));
         const graph =
           collection !== undefined && now.graph.challenges === written.challenges
@@ -123,7 +140,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         });
         return true;
       } catch (cause) {
-        set({ saveStatus: "failed", error: kSaveFailedPrefix + errorText(cause) });
+        if (opening === savedOpening) set({ saveStatus: "failed", error: kSaveFailedPrefix + errorText(cause) });
         return false;
       }
     }
@@ -145,17 +162,61 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       return followUp;
     }
 
+    /** A failure text after `ms` without an answer; `cancel` stops the clock. */
+    function deadline(ms: number) {
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const expired = new Promise<string>((resolve) => {
+        timer = setTimeout(() => resolve(`${kSaveFailedPrefix}The save did not finish within ${ms / 1000} seconds`), ms);
+      });
+      return { expired, cancel: () => clearTimeout(timer) };
+    }
+
+    async function saveUntilClean(timeoutMs?: number): Promise<string | null> {
+      for (;;) {
+        const state = get();
+        if (state.graph === null || !isAnyDirty(state)) return null;
+        let answered = false;
+        const saved = flush().then((ok) => {
+          answered = true;
+          return ok ? null : (get().error ?? kSaveFailedPrefix.trim());
+        });
+        const clock = timeoutMs === undefined ? null : deadline(timeoutMs);
+        const failure = await (clock === null ? saved : Promise.race([saved, clock.expired]));
+        clock?.cancel();
+        if (failure === null) continue;
+        // A save still under way when time ran out: the banner says why nothing closed.
+        if (!answered) set({ saveStatus: "failed", error: failure });
+        return failure;
+      }
+    }
+
+    let holds = 0;
+    function holdEdits(): () => void {
+      holds++;
+      set({ editsHeld: true });
+      let released = false;
+      return () => {
+        if (released) return;
+        released = true;
+        holds--;
+        set({ editsHeld: holds > 0 });
+      };
+    }
+
     return {
       graph: null,
       saveStatus: "idle",
       error: null,
+      editsHeld: false,
       ...cleanMarks(),
 
       open(graph) {
         const pending = Object.values(graph.challenges?.challenges ?? {}).some((c) => c.reconciliationPending === true);
+        opening++;
         set({ ...cleanMarks(), graph, error: null, dirtyChallenges: pending, saveStatus: pending ? "unsaved" : "saved" });
       },
       close() {
+        opening++;
         set({ graph: null, saveStatus: "idle", error: null });
       },
       setError(text) {
@@ -207,6 +268,8 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         set(markAll ? { ...allMarks(graph), graph, saveStatus: "unsaved" } : { ...cleanMarks(), graph, saveStatus: "saved" });
       },
       flush,
+      saveUntilClean,
+      holdEdits,
       async switchScene(id) {
         const graph = get().graph;
         if (graph === null || !graph.scenes.has(id)) return false;

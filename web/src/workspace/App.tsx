@@ -1,6 +1,6 @@
 // The front end's root component: decides which view fills the window and starts
 // what every opened project needs. The views themselves live in their own modules.
-import { Library, projectOperations, useProjectSaving, useProjectStore } from "../project";
+import { Library, projectOperations, useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
 import { closeProject } from "./session";
 import { FailureBanner } from "./shell/FailureBanner";
@@ -15,6 +15,7 @@ import { WorkspaceShell } from "./shell/WorkspaceShell";
 export function App() {
   // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.
   useProjectSaving(false);
+  useWindowCloseGuard();
   const graph = useProjectStore((state) => state.graph);
   const error = useProjectStore((state) => state.error);
   const { setStudyHome } = useOpenedProject(graph);

@@ -2,6 +2,7 @@
 // shelf of recent books, and the ways to begin, open or leave.
 import { closeWindow, confirm, errorText } from "../../app";
 import { useProjectStore } from "../store";
+import { decideWindowClose } from "../windowClose";
 import { ContinueCard } from "./ContinueCard";
 import { LibraryBook } from "./LibraryBook";
 import { useLibraryStore } from "./libraryStore";
@@ -20,9 +21,10 @@ async function removeFromList(entry: RecentProject): Promise<void> {
   }
 }
 
+/** Leaves the program the way a close request of the window does: nothing unsaved is left behind. */
 async function exitProgram(): Promise<void> {
   try {
-    await closeWindow();
+    if (await decideWindowClose()) await closeWindow();
   } catch (cause) {
     useProjectStore.getState().setError(errorText(cause));
   }

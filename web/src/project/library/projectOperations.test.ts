@@ -83,6 +83,61 @@ describe("openProject", () => {
   });
 });
 
+describe("what is typed while another project opens", () => {
+  const typeIn = (store: ReturnType<typeof setup>["store"], text: string) =>
+    store.getState().updateScene("sc_001", { title: text });
+
+  it.each([
+    ["opening", (ops: ReturnType<typeof setup>["ops"]) => ops.openProject("/b")],
+    ["creating", (ops: ReturnType<typeof setup>["ops"]) => ops.createProject()],
+  ])("is written to the old project before %s replaces it", async (_name, switchProject) => {
+    const answers = ["New", "", "English"];
+    let typed = false;
+    const later = async (root: string) => {
+      // The writer goes on typing in the old project while the new one is read or made.
+      typeIn(s.store, "typed meanwhile");
+      typed = true;
+      return newProjectGraph(root, "B");
+    };
+    const s = setup({
+      prompt: () => answers.shift() ?? null,
+      load: async (root) => ({ graph: await later(root), migrationRequired: false, recordNotices: [] }),
+      create: later,
+    });
+    await s.ops.openProject("/a");
+    typed = false;
+    s.writes.length = 0;
+    await switchProject(s.ops);
+    expect(typed).toBe(true);
+    expect(s.writes).toContainEqual({ root: "/a", relativePath: "manuscript/scenes/scene-sc_001.json" });
+    expect(s.store.getState().graph?.root).not.toBe("/a");
+  });
+
+  it("keeps the old project open when its last save fails", async () => {
+    let failWrites = false;
+    const store = createProjectStore({
+      async writeProjectFile() {
+        if (failWrites) throw "Disk full (os error 28)";
+      },
+      async atomicWriteProjectRecords() {},
+    });
+    const { ops } = setup({
+      store,
+      load: async (root) => {
+        if (root === "/b") {
+          typeIn(store, "typed meanwhile");
+          failWrites = true;
+        }
+        return { graph: newProjectGraph(root, root), migrationRequired: false, recordNotices: [] };
+      },
+    });
+    await ops.openProject("/a");
+    expect(await ops.openProject("/b")).toBe(false);
+    expect(store.getState()).toMatchObject({ error: "Save failed: Disk full (os error 28)", dirtyScenes: new Set(["sc_001"]) });
+    expect(store.getState().graph?.root).toBe("/a");
+  });
+});
+
 describe("createProject", () => {
   it.each([
     ["cancelled", [null]],

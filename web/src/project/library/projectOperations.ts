@@ -50,10 +50,21 @@ function recentExtras(graph: ProjectGraph): RecentExtras {
 
 const reloadLibrary = () => useLibraryStore.getState().reload();
 
-/** Writes the open project's unsaved changes before another takes its place; true when there is nothing left to lose. */
-async function saveBeforeSwitching(store: ProjectStore): Promise<boolean> {
-  if (store.getState().graph === null) return true;
-  return store.getState().flush();
+/**
+ * Writes the open project's unsaved changes until nothing is left to lose, with the
+ * editors read-only so that no keystroke lands after the last save, then runs
+ * `replace` (opening or closing) before they take input again. False, with the
+ * "Save failed" banner and nothing replaced, when a save fails.
+ */
+async function replaceAfterSaving(store: ProjectStore, replace: () => void = () => {}): Promise<boolean> {
+  const release = store.getState().holdEdits();
+  try {
+    if ((await store.getState().saveUntilClean()) !== null) return false;
+    replace();
+    return true;
+  } finally {
+    release();
+  }
 }
 
 export type ProjectOperations = ReturnType<typeof createProjectOperations>;
@@ -63,12 +74,15 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
   const setError = (text: string) => store.getState().setError(text);
 
   /**
-   * Opens `path` in place of the open project (saved first; false when that save
-   * fails). A declined migration changes nothing. Any other failure shows its text,
-   * marks the entry missing and leaves an open project open. True once open.
+   * Opens `path` in place of the open project, which is saved first and once more,
+   * for what was typed while the new one loaded, just before it is replaced; the
+   * editors take no input during those saves. False when either save fails: the
+   * open project stays open. A declined migration
+   * changes nothing. Any other failure shows its text, marks the entry missing and
+   * leaves an open project open. True once open.
    */
   async function openProject(path: string): Promise<boolean> {
-    if (!(await saveBeforeSwitching(store))) return false;
+    if (!(await replaceAfterSaving(store))) return false;
     try {
       const loaded = await deps.load(path);
       let graph: ProjectGraph | null = loaded.graph;
@@ -76,7 +90,8 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
         graph = await deps.migrate(loaded, deps.confirm);
         if (graph === null) return false;
       }
-      store.getState().open(graph);
+      const opened = graph;
+      if (!(await replaceAfterSaving(store, () => store.getState().open(opened)))) return false;
       if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
       if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
       rememberRecentProject(graph.manifest.metadata.title, path, recentExtras(graph));
@@ -90,9 +105,13 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
     }
   }
 
-  /** Asks for title, author and language, then a folder, and begins a new book there. */
+  /**
+   * Asks for title, author and language, then a folder, and begins a new book there.
+   * The open project is saved first and again just before the new book replaces it;
+   * when that last save fails, the new book stays on the shelf unopened.
+   */
   async function createProject(): Promise<void> {
-    if (!(await saveBeforeSwitching(store))) return;
+    if (!(await replaceAfterSaving(store))) return;
     const title = deps.prompt("Project title", "My Novel")?.trim() ?? "";
     if (title === "") return;
     const author = deps.prompt("Author (optional)", "") ?? "";
@@ -101,7 +120,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       const folder = await deps.chooseFolder();
       if (folder === null) return;
       const graph = await deps.create(folder, title, author, language);
-      store.getState().open(graph);
+      await replaceAfterSaving(store, () => store.getState().open(graph));
       rememberRecentProject(title, folder, author === "" ? {} : { author });
       reloadLibrary();
     } catch (cause) {
@@ -134,7 +153,8 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
   }
 
   /**
-   * Stores the ended writing session in the session record and saves. Only the
+   * Stores the ended writing session in the session record and saves until nothing
+   * is dirty, the editors taking no input meanwhile. Only the
    * session is added to what changed: records nobody touched are not rewritten, so a
    * damaged record kept on disk is never overwritten by its defaults. False (project
    * still open, "Save failed" banner) when the save fails; true once closed.
@@ -148,12 +168,12 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       lastWritingSession: summary,
       completedSessionCount: completedSessionCount ?? state.graph.session.completedSessionCount + 1,
     });
-    if (!(await store.getState().flush())) return false;
-    const graph = store.getState().graph;
-    if (graph !== null) rememberRecentProject(graph.manifest.metadata.title, graph.root, recentExtras(graph));
-    reloadLibrary();
-    store.getState().close();
-    return true;
+    return replaceAfterSaving(store, () => {
+      const graph = store.getState().graph;
+      if (graph !== null) rememberRecentProject(graph.manifest.metadata.title, graph.root, recentExtras(graph));
+      reloadLibrary();
+      store.getState().close();
+    });
   }
 
   return { openProject, createProject, openProjectFromDialog, locateProject, closeProject };

@@ -10,9 +10,11 @@ export interface FormattingToolbarProps {
   editor: Editor | null;
   /** The imported handwriting font, offered after the built-in families. */
   importedFont?: ImportedFontChoice | null;
+  /** The controls take no input while true; they stay in place. */
+  held?: boolean;
 }
 
-export function FormattingToolbar({ editor, importedFont }: FormattingToolbarProps) {
+export function FormattingToolbar({ editor, importedFont, held = false }: FormattingToolbarProps) {
   const state = useEditorState({
     editor,
     selector: ({ editor: current }) => (current === null ? null : toolbarState(current)),
@@ -22,7 +24,7 @@ export function FormattingToolbar({ editor, importedFont }: FormattingToolbarPro
 
   const chain = () => editor.chain().focus();
   return (
-    <div className="toolbar" role="toolbar" aria-label="Formatting toolbar">
+    <div className="toolbar" role="toolbar" aria-label="Formatting toolbar" inert={held}>
       <select
         className="toolbar-font-picker"
         aria-label="Font"

@@ -26,6 +26,8 @@ export interface SceneEditorProps {
   handwritingFont?: ImportedFontChoice | null;
   /** Book typography as style properties on the section (the Study passes it). */
   typography?: DraftTypography;
+  /** Takes no input while true (the toolbar too); the caret and the text stay. */
+  readOnly?: boolean;
 }
 
 const kEditorAttributes = { class: "draft-editor", "aria-label": "Scene manuscript" };
@@ -52,6 +54,7 @@ export function SceneEditor({
   paragraphFocus = false,
   handwritingFont,
   typography,
+  readOnly = false,
 }: SceneEditorProps) {
   const [loadError, setLoadError] = useState<string | null>(null);
   // Read by the editor's callbacks, which outlive a render.
@@ -109,12 +112,16 @@ export function SceneEditor({
   }, [editor, content]);
 
   useEffect(() => {
+    if (editor.isEditable === readOnly) editor.setEditable(!readOnly, false);
+  }, [editor, readOnly]);
+
+  useEffect(() => {
     if (isParagraphFocusOn(editor.state) !== paragraphFocus) editor.commands.setParagraphFocus(paragraphFocus);
   }, [editor, paragraphFocus]);
 
   return (
     <section className="draft-workspace" style={draftTypographyStyle(typography)}>
-      <FormattingToolbar editor={loadError === null ? editor : null} importedFont={handwritingFont} />
+      <FormattingToolbar editor={loadError === null ? editor : null} importedFont={handwritingFont} held={readOnly} />
       <div className="draft-scroll-area">
         {loadError === null ? (
           <EditorContent editor={editor} className="draft-editor-host" />

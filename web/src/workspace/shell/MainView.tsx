@@ -1,7 +1,7 @@
 // The main view under the mode tabs, by the session's workspace mode. Views that a
 // later build brings keep their place in the frame with a plain notice.
 import type { CSSProperties } from "react";
-import type { ProjectGraph, Scene, WorkspaceMode } from "../../project";
+import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
 import { SceneEditor, type ImportedFontChoice } from "../editor";
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../document";
@@ -50,14 +50,16 @@ function DeskThreads({ selectionText, onMode }: Pick<Props, "selectionText" | "o
 
 export function MainView({ graph, scene, paragraphFocus, handwritingFont, selectionText, onContent, onSelectionText, onMode }: Props) {
   const mode = graph.session.workspaceMode;
+  const editsHeld = useProjectStore((state) => state.editsHeld);
   const editor = (
     <SceneEditor
-      key={scene.id}
+      key={`${graph.root}\n${scene.id}`}
       content={scene.content}
       onChange={(document) => onContent(scene.id, document)}
       onSelectionText={onSelectionText}
       paragraphFocus={paragraphFocus}
       handwritingFont={handwritingFont}
+      readOnly={editsHeld}
     />
   );
   if (mode === "draft" || mode === "reactive-desk") {

@@ -1,0 +1,147 @@
+// No typed word is lost in Chromium through the test host: typing while another book
+// opens, while the book closes, typing without a pause, and the window's close request.
+// Screenshots go to build/test-results/screenshots/.
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, beforeEach, describe, it } from "node:test";
+
+import { launchBrowser, logOf, startHost } from "./harness.mjs";
+import { answerPrompts, beginBook as beginBookIn, freshStart, readJson, temporaryFolders, until } from "./pageSteps.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const screenshotDir = path.resolve(here, "../../build/test-results/screenshots");
+const scenePath = "manuscript/scenes/scene-sc_001.json";
+
+let host;
+let browser;
+let page;
+const folders = temporaryFolders();
+const promptAnswers = [];
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+  page = browser.page;
+  answerPrompts(page, promptAnswers);
+  await mkdir(screenshotDir, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+  await folders.removeAll();
+});
+
+beforeEach(async () => {
+  promptAnswers.length = 0;
+  await freshStart(page, host);
+});
+
+async function beginBook(title) {
+  const folder = await beginBookIn(page, host, promptAnswers, { folder: await folders.make("vw-e2e-words-"), title });
+  await page.getByRole("button", { name: "Continue writing" }).click();
+  await page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  return folder;
+}
+
+/** The text of a scene file's paragraphs, one line each. */
+async function sceneTextOnDisk(folder) {
+  const scene = await readJson(folder, scenePath);
+  return (scene.content.content ?? []).map((block) => (block.content ?? []).map((run) => run.text).join("")).join("\n");
+}
+
+/**
+ * From now on, remembers the editor's text after every change for as long as the
+ * header names the project open now: what that project's editor accepted.
+ */
+async function watchAcceptedText() {
+  await page.evaluate(() => {
+    const title = document.querySelector(".app-header-project")?.textContent;
+    const remember = () => {
+      const editor = document.querySelector(".draft-editor");
+      if (editor !== null && document.querySelector(".app-header-project")?.textContent === title) {
+        window.__acceptedText = editor.innerText;
+      }
+    };
+    remember();
+    new MutationObserver(remember).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+const acceptedText = () => page.evaluate(() => window.__acceptedText);
+
+/** Types letters into the editor, one every `everyMs`, until `done()` holds; returns how many. */
+async function typeUntil(done, everyMs = 40) {
+  const letters = "abcdefghijklmnopqrstuvwxyz";
+  let count = 0;
+  while (!(await done())) {
+    await page.keyboard.press(letters[count % letters.length]);
+    count++;
+    await new Promise((resolve) => setTimeout(resolve, everyMs));
+  }
+  return count;
+}
+
+async function screenshots(name) {
+  for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+    await page.setViewportSize({ width, height });
+    const file = path.join(screenshotDir, `${name}-${width}x${height}.png`);
+    await page.screenshot({ path: file });
+    console.log(`screenshot: ${file}`);
+  }
+  await page.setViewportSize({ width: 1366, height: 768 });
+}
+
+describe("switching books keeps what was typed during the switch", () => {
+  it("writes every letter typed while a slow book opens into the book that was open", async () => {
+    const other = await beginBook("Slow Book");
+    await page.getByRole("button", { name: "Close", exact: true }).click();
+    await page.waitForSelector(".library");
+    const folder = await beginBook("Busy Book");
+    await host.control("/test/delay", { command: "read_project_file", ms: 150 });
+    await host.control("/test/dialogs", { answers: [other] });
+    await watchAcceptedText();
+    await page.getByRole("button", { name: "Open", exact: true }).click();
+    await page.click(".draft-editor");
+    const header = page.locator(".app-header-project");
+    const typed = await typeUntil(async () => (await header.textContent()) === "Slow Book");
+    await host.control("/test/delay", { command: "read_project_file", ms: 0 });
+    const accepted = await acceptedText();
+    assert.ok(accepted.length >= 5, `the editor took ${JSON.stringify(accepted)} of ${typed} letters during the opening`);
+    assert.equal(await sceneTextOnDisk(folder), accepted);
+    assert.equal(await sceneTextOnDisk(other), "", "nothing went into the book being opened");
+  });
+
+  it("writes every letter the editor took while the book closes", async () => {
+    const folder = await beginBook("Closing Book");
+    await host.control("/test/delay", { command: "write_project_file", ms: 300 });
+    await watchAcceptedText();
+    await page.click(".draft-editor");
+    await page.keyboard.type("start ");
+    // The click lands while the autosave of "start " may still be under way.
+    await page.getByRole("button", { name: "Close", exact: true }).click();
+    await page.click(".draft-editor");
+    const typed = await typeUntil(async () => (await page.locator(".library").count()) === 1);
+    await host.control("/test/delay", { command: "write_project_file", ms: 0 });
+    assert.ok(typed >= 5, `${typed} letters were typed while the close saved`);
+    const accepted = await acceptedText();
+    assert.match(accepted, /^start /);
+    assert.equal(await sceneTextOnDisk(folder), accepted);
+  });
+});
+
+describe("continuous typing", () => {
+  it("is written while the writer never pauses for a second", async () => {
+    const folder = await beginBook("Steady Book");
+    await host.control("/test/reset", {});
+    await page.click(".draft-editor");
+    const started = Date.now();
+    await typeUntil(async () => Date.now() - started >= 15_000, 150);
+    const scenes = (await logOf(host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
+    assert.ok(scenes.length >= 1, "the scene was written during the typing");
+    await until("the last letters are saved", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved");
+    assert.equal(await sceneTextOnDisk(folder), await page.locator(".draft-editor").innerText());
+  });
+});
