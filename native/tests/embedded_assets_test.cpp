@@ -16,6 +16,19 @@
 namespace vw {
 namespace {
 
+// The whole body of a response, read from its file range when it streams one.
+std::string body_of(const host::ServedResponse& response) {
+  if (!response.file) return response.body;
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    Result<size_t> n = response.file->read_next(buffer, sizeof buffer);
+    if (!n.ok()) return "read failed: " + n.error();
+    if (n.value() == 0) return out;
+    out.append(buffer, n.value());
+  }
+}
+
 // A small table made in the test, with bodies compressed as the generator does.
 class SmallTable {
  public:
@@ -181,7 +194,7 @@ TEST(Serving, RangeTable) {
     for (const host::ServedResponse* r : {&embedded, &disk}) {
       const std::string label = c.header.value_or("none");
       EXPECT_EQ(r->status, c.status) << label;
-      EXPECT_EQ(r->body, c.body) << label;
+      EXPECT_EQ(body_of(*r), c.body) << label;
       std::string range;
       for (const auto& [k, v] : r->headers) {
         if (k == "Content-Range") range = v;
@@ -199,7 +212,7 @@ TEST(Serving, FileProtocolPathsAndFailures) {
   for (char c : dir + "/pic.png") encoded += c == ' ' ? std::string("%20") : std::string(1, c);
   host::ServedResponse ok = host::serve_file(encoded, std::nullopt);
   EXPECT_EQ(ok.status, 200);
-  EXPECT_EQ(ok.body, "PNG");
+  EXPECT_EQ(body_of(ok), "PNG");
   EXPECT_EQ(ok.content_type, "image/png");
 
   host::ServedResponse missing = host::serve_file(dir + "/nope.png", std::nullopt);

@@ -1,9 +1,14 @@
 // The window backend's pure pieces: reading the page's bridge messages, who counts as
-// the application's origin, which navigations stay, and the file-filter patterns.
+// the application's origin, which navigations stay, the file-filter patterns, and the
+// stream that carries a file to the web view.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "host/gtk/dialogs.h"
 #include "host/gtk/message_bridge.h"
+#include "host/gtk/schemes.h"
 #include "host/gtk/web_view.h"
 
 namespace vw::host {
@@ -139,6 +144,36 @@ TEST(BridgeReply, IsTheObjectTheScriptExpects) {
   // Bytes that are not UTF-8 are replaced, never thrown out of the bridge.
   EXPECT_EQ(reply_json(IpcReply{true, std::string("a\xff")}),
             "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
+}
+
+TEST(FileStream, CarriesTheRangeAndFailsWithItsText) {
+  const std::string path = testing::TempDir() + "vw-file-stream.bin";
+  std::string bytes(kFileChunkSize + 5000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  for (bool fail : {false, true}) {
+    FaultFs fs(real_fs());
+    if (fail) fs.fail_nth(FsOp::kRead, 2, EIO);
+    ServedResponse served = serve_file(path, "bytes=10-", fs);
+    ASSERT_TRUE(served.file);
+    GObjectPtr<GInputStream> stream = file_range_stream(std::move(served.file));
+    std::string got(bytes.size(), '\0');
+    gsize read = 0;
+    GError* raw = nullptr;
+    const gboolean ok =
+        g_input_stream_read_all(stream.get(), got.data(), got.size(), &read, nullptr, &raw);
+    GErrorPtr error(raw);
+    if (fail) {
+      ASSERT_FALSE(ok);
+      EXPECT_STREQ(error->message, "Input/output error (os error 5)");
+    } else {
+      ASSERT_TRUE(ok) << error_text(error.get(), "");
+      got.resize(read);
+      EXPECT_TRUE(got == bytes.substr(10));
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

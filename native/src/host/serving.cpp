@@ -1,17 +1,13 @@
 // GET answers of both backends: embedded assets and the file protocol, with byte
-// ranges. The file protocol reads only the range that was asked for, so seeking in
-// a long audio or video file does not read the whole file.
+// ranges. The file protocol streams only the range that was asked for, so seeking in
+// a long audio or video file neither reads nor holds the whole file.
 #include "host/serving.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <strings.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 namespace vw::host {
 namespace {
@@ -80,33 +76,6 @@ ServedResponse failure(int status, std::string reason) {
   return r;
 }
 
-std::string os_error(int err) {
-  return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")";
-}
-
-// Closes on every path out of serve_file.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-bool read_at(int fd, char* out, size_t count, uint64_t offset, int& err) {
-  while (count > 0) {
-    ssize_t n = ::pread(fd, out, count, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;  // a file that shrank while being read
-      return false;
-    }
-    out += n;
-    count -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
-}
-
 std::string script_safe(std::string_view script) {
   // Nothing inside an inline script may close the element.
   std::string out;
@@ -137,6 +106,17 @@ void insert_head_script(std::string& html, std::string_view script) {
 }
 
 }  // namespace
+
+Result<std::size_t> FileRange::read_next(char* buffer, std::size_t size) {
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::uint64_t>({size, remaining_, kFileChunkSize}));
+  if (want == 0) return std::size_t{0};
+  ASSIGN_OR_RETURN(std::size_t n, fs_.read_at(fd_.get(), buffer, want, next_));
+  if (n == 0) return make_error("the file shrank while it was read");
+  next_ += n;
+  remaining_ -= n;
+  return n;
+}
 
 void apply_range(ServedResponse& response, std::optional<std::string_view> range_header) {
   response.headers.emplace_back("Accept-Ranges", "bytes");
@@ -173,20 +153,17 @@ ServedResponse serve_embedded(const EmbeddedAssetTable& table, std::string_view 
 }
 
 ServedResponse serve_file(std::string_view encoded_path,
-                          std::optional<std::string_view> range_header) {
+                          std::optional<std::string_view> range_header, Fs& fs) {
   std::string path = percent_decode_utf8(encoded_path);
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
   if (path.find('\0') != std::string::npos) return failure(404, "Invalid file path");
-  Descriptor file;
-  do {
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (file.fd < 0 && errno == EINTR);
-  if (file.fd < 0) return failure(404, os_error(errno));
-  struct stat st;
-  if (::fstat(file.fd, &st) != 0) return failure(404, os_error(errno));
-  if (!S_ISREG(st.st_mode)) return failure(404, "Not a file");
+  Result<Fd> opened = open_regular_for_read(fs, Fs::kCwd, path);
+  if (!opened.ok()) return failure(404, opened.error());
+  Fd file = std::move(opened).value();
+  Result<FileStat> stat = fs.stat_fd(file.get());
+  if (!stat.ok()) return failure(404, stat.error());
 
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  const uint64_t size = stat.value().size;
   ServedResponse response;
   response.content_type = std::string(content_type_for_path(path));
   response.headers.emplace_back("Accept-Ranges", "bytes");
@@ -198,16 +175,8 @@ ServedResponse serve_file(std::string_view encoded_path,
   }
   if (kind == RangeKind::kNone) range = {0, size == 0 ? 0 : size - 1};
   const uint64_t count = size == 0 ? 0 : range.last - range.first + 1;
-  try {
-    response.body.resize(count);
-  } catch (const std::bad_alloc&) {
-    return failure(500, os_error(ENOMEM));
-  }
-  int err = 0;
-  if (count > 0 && !read_at(file.fd, response.body.data(), count, range.first, err)) {
-    return failure(404, os_error(err));
-  }
   if (kind == RangeKind::kSatisfiable) set_partial(response, range, size);
+  response.file = std::make_shared<FileRange>(fs, std::move(file), range.first, count);
   return response;
 }
 

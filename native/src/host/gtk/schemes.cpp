@@ -31,14 +31,26 @@ std::optional<std::string> range_header(WebKitURISchemeRequest* request) {
   return std::string(range);
 }
 
-void finish(WebKitURISchemeRequest* request, ServedResponse served, bool cross_origin) {
-  auto* body = new std::string(std::move(served.body));
+GObjectPtr<GInputStream> memory_stream(std::string body, gint64& length) {
+  auto* owned = new std::string(std::move(body));
   GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
-      body);
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+      owned);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  const gint64 length = static_cast<gint64>(g_bytes_get_size(bytes));
+  length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
+  return stream;
+}
+
+void finish(WebKitURISchemeRequest* request, ServedResponse served, bool cross_origin) {
+  gint64 length = 0;
+  GObjectPtr<GInputStream> stream;
+  if (served.file) {
+    length = static_cast<gint64>(served.file->remaining());
+    stream = file_range_stream(std::move(served.file));
+  } else {
+    stream = memory_stream(std::move(served.body), length);
+  }
 
   GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), length));
@@ -88,7 +100,48 @@ void serve_disk_file(WebKitURISchemeRequest* request, gpointer) {
   finish(request, serve_file(*encoded, range_header(request)), true);
 }
 
+// The stream type behind file_range_stream: a GInputStream whose reads are the
+// range's reads. GIO runs them on its own threads for WebKit's asynchronous reads.
+struct FileRangeStream {
+  GInputStream parent;
+  std::shared_ptr<FileRange>* range;
+};
+struct FileRangeStreamClass {
+  GInputStreamClass parent_class;
+};
+
+G_DEFINE_TYPE(FileRangeStream, file_range_stream_type, G_TYPE_INPUT_STREAM)
+
+gssize file_range_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable*,
+                              GError** error) {
+  auto* self = reinterpret_cast<FileRangeStream*>(stream);
+  Result<size_t> n = (*self->range)->read_next(static_cast<char*>(buffer), count);
+  if (!n.ok()) {
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, n.error().c_str());
+    return -1;
+  }
+  return static_cast<gssize>(n.value());
+}
+
+void file_range_stream_finalize(GObject* object) {
+  delete reinterpret_cast<FileRangeStream*>(object)->range;
+  G_OBJECT_CLASS(file_range_stream_type_parent_class)->finalize(object);
+}
+
+void file_range_stream_type_class_init(FileRangeStreamClass* type) {
+  G_INPUT_STREAM_CLASS(type)->read_fn = file_range_stream_read;
+  G_OBJECT_CLASS(type)->finalize = file_range_stream_finalize;
+}
+
+void file_range_stream_type_init(FileRangeStream* self) { self->range = nullptr; }
+
 }  // namespace
+
+GObjectPtr<GInputStream> file_range_stream(std::shared_ptr<FileRange> range) {
+  auto* stream = static_cast<FileRangeStream*>(g_object_new(file_range_stream_type_get_type(), nullptr));
+  stream->range = new std::shared_ptr<FileRange>(std::move(range));
+  return GObjectPtr<GInputStream>(G_INPUT_STREAM(stream));
+}
 
 void register_schemes(WebKitWebContext* context, const EmbeddedAssetTable* table) {
   webkit_web_context_register_uri_scheme(context, kAppScheme, serve_app,

@@ -4,6 +4,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
+#include "host/gtk/gobject_ptr.h"
+#include "host/serving.h"
 #include "lib/embedded_assets.h"
 
 namespace vw::host {
@@ -12,5 +16,9 @@ namespace vw::host {
 // so the page of the application's origin may load and fetch files by absolute path
 // and no other page may reach either. `table` must outlive the context.
 void register_schemes(WebKitWebContext* context, const EmbeddedAssetTable* table);
+
+// A stream of `range`'s bytes, read chunk by chunk as the web view takes them; a
+// failed read fails the stream with the range's text.
+GObjectPtr<GInputStream> file_range_stream(std::shared_ptr<FileRange> range);
 
 }  // namespace vw::host

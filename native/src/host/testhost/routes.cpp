@@ -55,7 +55,18 @@ bool has_token(const Request& req, const RequestGuard& guard) {
 void send_served(Response& res, host::ServedResponse served) {
   res.status = served.status;
   for (auto& [name, value] : served.headers) res.set_header(name.c_str(), value);
-  res.set_content(std::move(served.body), served.content_type);
+  if (!served.file) return res.set_content(std::move(served.body), served.content_type);
+  // The file goes out chunk by chunk as the client takes it. A read that fails after
+  // the headers have gone can only end the connection, which the client sees as a
+  // body cut short.
+  std::shared_ptr<host::FileRange> file = std::move(served.file);
+  const size_t length = static_cast<size_t>(file->remaining());
+  res.set_content_provider(length, served.content_type.c_str(),
+                           [file](size_t, size_t, httplib::DataSink& sink) {
+                             char buffer[host::kFileChunkSize];
+                             Result<size_t> n = file->read_next(buffer, sizeof buffer);
+                             return n.ok() && n.value() > 0 && sink.write(buffer, n.value());
+                           });
 }
 
 std::string media_type(const Request& req) {
