@@ -20,6 +20,23 @@
 #include "lib/app_context.h"
 #include "lib/command_request.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// GTK, WebKit and the libraries below them keep process-long allocations that they
+// never free (font caches, type registrations, the script engine's tables); the leak
+// check at exit would count them against the test program.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n"
+         "leak:libjavascriptcoregtk-4.1.so\n"
+         "leak:libwebkit2gtk-4.1.so\n"
+         "leak:libgtk-3.so\n"
+         "leak:libgdk-3.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\n"
+         "leak:libgio-2.0.so\n";
+}
+#endif
+
 namespace vw::host {
 namespace {
 
