@@ -78,7 +78,12 @@
           return; // the host is gone or the page is leaving
         }
         if (ask.superseded) return;
-        if (ask.id === undefined) continue;
+        // The host let this request go without an ask; a short pause keeps a
+        // host that does so again and again from being called in a tight loop.
+        if (ask.id === undefined) {
+          await new Promise((resolve) => setTimeout(resolve, 200));
+          continue;
+        }
         const close = await mayClose();
         await post("/_host/close/answer", { id: ask.id, close }).catch(() => {});
       }
