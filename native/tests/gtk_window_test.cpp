@@ -4,6 +4,7 @@
 // that arrived before it and then lets the page decide.
 #include <brotli/encode.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -152,6 +153,16 @@ void request_close() {
   if (GtkWindow* window = main_gtk_window()) gtk_window_close(window);
 }
 
+// The page's process ends as in a crash; the close request follows once the window
+// has heard of it.
+void end_page_then_request_close() {
+  GtkWindow* window = main_gtk_window();
+  if (!window) return;
+  webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))));
+  g_timeout_add(
+      300, [](gpointer) { request_close(); return G_SOURCE_REMOVE; }, nullptr);
+}
+
 void destroy_window() {
   if (GtkWindow* window = main_gtk_window()) gtk_widget_destroy(GTK_WIDGET(window));
 }
@@ -285,6 +296,20 @@ TEST_F(WindowBackend, APageWithoutAHandlerOrWithOneThatThrowsClosesAtOnce) {
     EXPECT_TRUE(got.empty()) << install;
   }
   while_slow = nullptr;
+}
+
+TEST_F(WindowBackend, AWindowWhosePageHasGoneClosesAtOnce) {
+  slow_for = 0ms;
+  while_slow = end_page_then_request_close;
+  const std::vector<json> got = run_window(R"(
+    document.addEventListener("DOMContentLoaded", () => {
+      const vw = window.__VELLUMWICK__;
+      vw.setCloseHandler(async () => false);
+      vw.invoke("slow_command", {});
+    });
+  )");
+  while_slow = nullptr;
+  EXPECT_TRUE(got.empty());
 }
 
 }  // namespace
