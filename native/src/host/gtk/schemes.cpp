@@ -138,7 +138,8 @@ void file_range_stream_type_init(FileRangeStream* self) { self->range = nullptr;
 }  // namespace
 
 GObjectPtr<GInputStream> file_range_stream(std::shared_ptr<FileRange> range) {
-  auto* stream = static_cast<FileRangeStream*>(g_object_new(file_range_stream_type_get_type(), nullptr));
+  auto* stream =
+      static_cast<FileRangeStream*>(g_object_new(file_range_stream_type_get_type(), nullptr));
   stream->range = new std::shared_ptr<FileRange>(std::move(range));
   return GObjectPtr<GInputStream>(G_INPUT_STREAM(stream));
 }

@@ -242,13 +242,13 @@ class Routes {
   // runs after the headers went out and can see the page hang up.
   void close_wait(Response& res) const {
     CloseChannel& channel = p_.close;
-    res.set_chunked_content_provider("application/json", [&channel](size_t, httplib::DataSink& sink) {
-      const json answer = channel.wait([&sink] { return sink.is_writable(); });
-      const std::string text = answer.dump();
-      sink.write(text.data(), text.size());
-      sink.done();
-      return true;
-    });
+    res.set_chunked_content_provider(
+        "application/json", [&channel](size_t, httplib::DataSink& sink) {
+          const std::string text = channel.wait([&sink] { return sink.is_writable(); }).dump();
+          sink.write(text.data(), text.size());
+          sink.done();
+          return true;
+        });
   }
 
   void close_answer(const Request& req, Response& res) const {
