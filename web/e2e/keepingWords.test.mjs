@@ -185,4 +185,22 @@ describe("the window's close request", () => {
       await until("the retry saves", async () => (await sceneTextOnDisk(folder)) === "Words the disk refused, kept");
     });
   }
+
+  it("counts a save that gives no answer within ten seconds as failed", async () => {
+    const folder = await beginBook("Slow Disk Book");
+    await page.click(".draft-editor");
+    await page.keyboard.type("Words on a slow disk");
+    await host.control("/test/delay", { command: "write_project_file", ms: 12_000 });
+    await host.control("/test/dialogs", { answers: [false] });
+    assert.deepEqual(await host.control("/test/close", {}), { closed: false });
+    const [question] = await logOf(host, ["plugin:dialog|message"]);
+    assert.equal(
+      question.args.message,
+      "Save failed: The save did not finish within 10 seconds\n\nQuit without saving? The changes that could not be saved will be lost.",
+    );
+    await host.control("/test/delay", { command: "write_project_file", ms: 0 });
+    // The late answer still counts: the words reach the disk and the status says so.
+    await until("the late save ends", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved");
+    assert.equal(await sceneTextOnDisk(folder), "Words on a slow disk");
+  });
 });
