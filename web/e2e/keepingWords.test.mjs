@@ -199,8 +199,9 @@ describe("the window's close request", () => {
       "Save failed: The save did not finish within 10 seconds\n\nQuit without saving? The changes that could not be saved will be lost.",
     );
     await host.control("/test/delay", { command: "write_project_file", ms: 0 });
-    // The late answer still counts: the words reach the disk and the status says so.
-    await until("the late save ends", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved");
+    // The late answer still counts: the words reach the disk and the status says so
+    // (the session's write may have begun its wait before the delay was lifted).
+    await until("the late save ends", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved", 150);
     assert.equal(await sceneTextOnDisk(folder), "Words on a slow disk");
   });
 });
