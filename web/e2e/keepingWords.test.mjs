@@ -145,3 +145,63 @@ describe("continuous typing", () => {
     assert.equal(await sceneTextOnDisk(folder), await page.locator(".draft-editor").innerText());
   });
 });
+
+describe("the window's close request", () => {
+  it("writes every word typed just before it, then the window closes", async () => {
+    const folder = await beginBook("Parting Book");
+    await page.click(".draft-editor");
+    await page.keyboard.type("Last words before the window closes");
+    assert.deepEqual(await host.control("/test/close", {}), { closed: true });
+    assert.equal((await host.control("/test/state")).closed, true);
+    assert.equal(await sceneTextOnDisk(folder), "Last words before the window closes");
+  });
+
+  const reason = "Could not replace project file: No space left on device (os error 28)";
+  for (const { answer, closed } of [
+    { answer: false, closed: false },
+    { answer: true, closed: true },
+  ]) {
+    it(`after a failed save asks whether to quit without saving; ${answer ? "yes closes" : "no keeps the window with the banner"}`, async () => {
+      const folder = await beginBook(answer ? "Abandoned Book" : "Kept Book");
+      await page.click(".draft-editor");
+      await page.keyboard.type("Words the disk refused");
+      await host.control("/test/fail", { command: "write_project_file", error: reason, times: 1 });
+      await host.control("/test/dialogs", { answers: [answer] });
+      assert.deepEqual(await host.control("/test/close", {}), { closed });
+      const [question] = await logOf(host, ["plugin:dialog|message"]);
+      assert.equal(
+        question.args.message,
+        `Save failed: ${reason}\n\nQuit without saving? The changes that could not be saved will be lost.`,
+      );
+      assert.equal(question.args.buttons, "YesNo");
+      assert.equal((await host.control("/test/state")).closed, closed);
+      if (closed) return;
+      const banner = page.locator(".global-error");
+      assert.equal(await banner.textContent(), `Save failed: ${reason}Retry`);
+      await screenshots("close-refused-banner");
+      await page.click(".draft-editor");
+      await page.keyboard.type(", kept");
+      await banner.getByRole("button", { name: "Retry" }).click();
+      await until("the retry saves", async () => (await sceneTextOnDisk(folder)) === "Words the disk refused, kept");
+    });
+  }
+
+  it("counts a save that gives no answer within ten seconds as failed", async () => {
+    const folder = await beginBook("Slow Disk Book");
+    await page.click(".draft-editor");
+    await page.keyboard.type("Words on a slow disk");
+    await host.control("/test/delay", { command: "write_project_file", ms: 12_000 });
+    await host.control("/test/dialogs", { answers: [false] });
+    assert.deepEqual(await host.control("/test/close", {}), { closed: false });
+    const [question] = await logOf(host, ["plugin:dialog|message"]);
+    assert.equal(
+      question.args.message,
+      "Save failed: The save did not finish within 10 seconds\n\nQuit without saving? The changes that could not be saved will be lost.",
+    );
+    await host.control("/test/delay", { command: "write_project_file", ms: 0 });
+    // The late answer still counts: the words reach the disk and the status says so
+    // (the session's write may have begun its wait before the delay was lifted).
+    await until("the late save ends", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved", 150);
+    assert.equal(await sceneTextOnDisk(folder), "Words on a slow disk");
+  });
+});

@@ -157,6 +157,26 @@ describe("opening projects through the test host", () => {
     ]);
   });
 
+  it("opens with a damaged journal set aside, and says so once", async () => {
+    const root = await folders.make("vw-e2e-journal-");
+    await call("create", root, "Journal");
+    await mkdir(path.join(root, ".vellumwick/transactions"), { recursive: true });
+    await writeFile(path.join(root, ".vellumwick/transactions/t1.json"), "{ torn");
+    const opened = await call("open", root);
+    assert.equal(opened.ok, true, opened.value);
+    const aside = (await readdir(path.join(root, ".vellumwick/transactions"))).filter((name) => name.startsWith("t1.json.damaged-"));
+    assert.equal(aside.length, 1);
+    assert.equal(opened.value.recordNotices.length, 1);
+    assert.ok(
+      opened.value.recordNotices[0].startsWith(
+        `Transaction journal '.vellumwick/transactions/t1.json' was damaged and has been set aside as '.vellumwick/transactions/${aside[0]}'; it was not replayed: `,
+      ),
+      opened.value.recordNotices[0],
+    );
+    const again = await call("open", root);
+    assert.deepEqual(again.value.recordNotices, []);
+  });
+
   it("stops on a damaged scene with its text", async () => {
     const root = await folders.make("vw-e2e-scene-");
     await call("create", root, "Broken");

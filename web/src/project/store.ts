@@ -176,9 +176,11 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         const state = get();
         if (state.graph === null || !isAnyDirty(state)) return null;
         let answered = false;
+        const savedOpening = opening;
+        // A failure of a project closed meanwhile is none of the open one's: go round again.
         const saved = flush().then((ok) => {
           answered = true;
-          return ok ? null : (get().error ?? kSaveFailedPrefix.trim());
+          return ok || opening !== savedOpening ? null : (get().error ?? "");
         });
         const clock = timeoutMs === undefined ? null : deadline(timeoutMs);
         const failure = await (clock === null ? saved : Promise.race([saved, clock.expired]));
