@@ -1,6 +1,6 @@
 // The one file-system layer. Every step of the native side that can fail on the disk
 // (create, open, read, write, flush, rename, link, remove, make a folder, list, look at
-// a path, resolve a path) goes through an `Fs`, so that a test can make any single
+// a path or an open file, resolve a path, set permission bits) goes through an `Fs`, so that a test can make any single
 // step fail with a chosen errno and see what the user is told and what is left.
 //
 // `RealFs` is the only code that calls the system; `FaultFs` wraps another `Fs` and
