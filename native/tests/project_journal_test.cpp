@@ -253,6 +253,7 @@ class DamagedJournal : public ::testing::TestWithParam<Damage> {};
 // A damaged journal is moved aside once, reported by the call that moved it, and
 // never stops a save.
 TEST_P(DamagedJournal, IsSetAsideAndSavingGoesOn) {
+  testing::HangGuard guard;
   TempFolder root;
   put(root / "s.json", "old");
   sfs::create_directories(root / kFolder);
@@ -290,6 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
                "stream did not contain valid UTF-8"},
         Damage{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
                kNotRegularFile},
+        Damage{"device", [](const sfs::path& p) { testing::make_zero_device(p); },
+               kNotRegularFile},
+        Damage{"oversized",
+               [](const sfs::path& p) {
+                 put(p, "");
+                 sfs::resize_file(p, kRecordSizeLimit + 1);
+               },
+               "larger than 256 MiB"},
         Damage{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
                system_error_text(EISDIR)}),
     [](const auto& info) { return std::string(info.param.name); });
