@@ -4,9 +4,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -47,6 +50,68 @@ std::optional<FileKind> kind_of_dirent(unsigned char type) {
   }
 }
 
+FileStat file_stat_of(const struct stat& st) {
+  FileStat out;
+  out.kind = kind_of(st.st_mode);
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                 st.st_mtim.tv_nsec;
+  out.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  return out;
+}
+
+int open_retrying(int dir, const char* name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::openat(dir, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The components of `relative`, empty ones and "." dropped.
+std::vector<std::string> components_of(const std::string& relative) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    std::string part = relative.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags,
+                                mode_t mode) {
+  if (!relative.empty() && relative.front() == '/') return system_error(EXDEV);
+  std::vector<std::string> parts = components_of(relative);
+  for (const std::string& part : parts) {
+    if (part == "..") return system_error(EXDEV);
+  }
+  if (parts.empty()) {
+    int fd = open_retrying(dir, ".", flags | O_CLOEXEC, mode);
+    if (fd < 0) return errno_error();
+    return Fd(fd);
+  }
+  Fd current;
+  int at = dir;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    int fd = open_retrying(at, parts[i].c_str(),
+                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) return errno_error();
+    current = Fd(fd);
+    at = current.get();
+  }
+  int fd = open_retrying(at, parts.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return errno_error();
+  return Fd(fd);
+}
+
+namespace {
+
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -84,6 +149,7 @@ const char* fs_op_name(FsOp op) {
     case FsOp::kStat: return "stat";
     case FsOp::kList: return "list";
     case FsOp::kRealpath: return "realpath";
+    case FsOp::kChmod: return "chmod";
   }
   return "?";
 }
@@ -150,12 +216,7 @@ Result<std::optional<FileStat>> RealFs::stat_at(int dir, const std::string& name
     if (errno == ENOENT || errno == ENOTDIR) return std::optional<FileStat>();
     return errno_error();
   }
-  FileStat out;
-  out.kind = kind_of(st.st_mode);
-  out.size = static_cast<std::uint64_t>(st.st_size);
-  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                 st.st_mtim.tv_nsec;
-  return std::optional<FileStat>(out);
+  return std::optional<FileStat>(file_stat_of(st));
 }
 
 Result<std::vector<DirEntry>> RealFs::list_dir(int dir) {
@@ -192,6 +253,43 @@ Result<std::string> RealFs::realpath(const std::string& path) {
   return std::string(resolved.get());
 }
 
+Result<FileStat> RealFs::stat_fd(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno_error();
+  return file_stat_of(st);
+}
+
+Result<std::size_t> RealFs::read_at(int fd, char* buffer, std::size_t size,
+                                    std::uint64_t offset) {
+  for (;;) {
+    ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return errno_error();
+  }
+}
+
+Result<Fd> RealFs::open_beneath(int dir, const std::string& relative, int flags,
+                                mode_t mode) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+  // openat2 refuses a mode without O_CREAT or O_TMPFILE.
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) how.mode = mode;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const char* name = relative.empty() ? "." : relative.c_str();
+  long fd;
+  do {
+    fd = ::syscall(SYS_openat2, dir, name, &how, sizeof how);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) return Fd(static_cast<int>(fd));
+  if (errno == ENOSYS) return open_beneath_by_walk(dir, relative, flags, mode);
+  return errno_error();
+}
+
+Status RealFs::chmod_fd(int fd, mode_t mode) {
+  if (::fchmod(fd, mode) != 0) return errno_error();
+  return {};
+}
+
 Fs& real_fs() {
   static RealFs fs;
   return fs;
@@ -213,6 +311,13 @@ void FaultFs::fail_nth(FsOp op, std::uint64_t nth, int error_number, Mode mode) 
   only_ = op;
 }
 
+void FaultFs::before_nth(FsOp op, std::uint64_t nth, std::function<void()> action) {
+  hook_op_ = op;
+  hook_nth_ = nth;
+  hook_seen_ = 0;
+  hook_ = std::move(action);
+}
+
 void FaultFs::clear() {
   only_.reset();
   nth_ = 0;
@@ -222,6 +327,12 @@ void FaultFs::clear() {
 
 int FaultFs::should_fail(FsOp op) {
   calls_.push_back(op);
+  if (hook_nth_ != 0 && hook_op_ == op && ++hook_seen_ == hook_nth_) {
+    hook_nth_ = 0;
+    std::function<void()> action = std::move(hook_);
+    hook_ = nullptr;
+    action();
+  }
   if (nth_ == 0 || (only_ && *only_ != op)) return 0;
   ++seen_;
   bool hit = mode_ == Mode::kTransient ? seen_ == nth_ : seen_ >= nth_;
@@ -293,6 +404,28 @@ Result<std::string> FaultFs::realpath(const std::string& path) {
   return inner_.realpath(path);
 }
 
+Result<FileStat> FaultFs::stat_fd(int fd) {
+  VW_FAULT_POINT(FsOp::kStat);
+  return inner_.stat_fd(fd);
+}
+
+Result<std::size_t> FaultFs::read_at(int fd, char* buffer, std::size_t size,
+                                     std::uint64_t offset) {
+  VW_FAULT_POINT(FsOp::kRead);
+  return inner_.read_at(fd, buffer, size, offset);
+}
+
+Result<Fd> FaultFs::open_beneath(int dir, const std::string& relative, int flags,
+                                 mode_t mode) {
+  VW_FAULT_POINT(FsOp::kOpen);
+  return inner_.open_beneath(dir, relative, flags, mode);
+}
+
+Status FaultFs::chmod_fd(int fd, mode_t mode) {
+  VW_FAULT_POINT(FsOp::kChmod);
+  return inner_.chmod_fd(fd, mode);
+}
+
 #undef VW_FAULT_POINT
 
 // ---- helpers ---------------------------------------------------------------
@@ -304,6 +437,52 @@ Result<std::string> read_all(Fs& fs, int fd) {
     ASSIGN_OR_RETURN(std::size_t n, fs.read(fd, buffer, sizeof buffer));
     if (n == 0) return out;
     out.append(buffer, n);
+  }
+}
+
+namespace {
+
+constexpr int kReadOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Keeps `fd` only when it is a regular file. The descriptor was opened without
+// blocking so a FIFO or a device answers here at once; a regular file then reads
+// normally (O_NONBLOCK has no effect on regular files).
+Result<Fd> regular_only(Fs& fs, Fd fd) {
+  ASSIGN_OR_RETURN(FileStat stat, fs.stat_fd(fd.get()));
+  if (stat.kind != FileKind::kFile) return make_error(kNotRegularFile);
+  return fd;
+}
+
+}  // namespace
+
+Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name,
+                                 int extra_flags) {
+  ASSIGN_OR_RETURN(Fd fd, fs.open_at(dir, name, kReadOpenFlags | extra_flags));
+  return regular_only(fs, std::move(fd));
+}
+
+Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative,
+                                int extra_flags) {
+  ASSIGN_OR_RETURN(Fd fd, fs.open_beneath(dir, relative, kReadOpenFlags | extra_flags));
+  return regular_only(fs, std::move(fd));
+}
+
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Result<std::string> read_bounded(Fs& fs, int fd, std::uint64_t limit) {
+  std::string out;
+  char buffer[64 * 1024];
+  for (;;) {
+    std::uint64_t room = limit + 1 - out.size();
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(room, sizeof buffer));
+    ASSIGN_OR_RETURN(std::size_t n, fs.read(fd, buffer, want));
+    if (n == 0) return out;
+    out.append(buffer, n);
+    if (out.size() > limit) return make_error("larger than " + size_text(limit));
   }
 }
 

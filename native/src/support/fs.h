@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ struct FileStat {
   FileKind kind = FileKind::kOther;
   std::uint64_t size = 0;
   std::int64_t mtime_ns = 0;
+  // The permission bits (mode & 07777).
+  std::uint32_t mode = 0;
 };
 
 struct DirEntry {
@@ -80,6 +83,7 @@ enum class FsOp {
   kStat,
   kList,
   kRealpath,
+  kChmod,
 };
 const char* fs_op_name(FsOp op);
 
@@ -114,6 +118,19 @@ class Fs {
   virtual Result<std::vector<DirEntry>> list_dir(int dir) = 0;
   // The canonical absolute form of `path`, every link resolved.
   virtual Result<std::string> realpath(const std::string& path) = 0;
+  // fstat of an open descriptor. Counted as FsOp::kStat.
+  virtual Result<FileStat> stat_fd(int fd) = 0;
+  // One pread call (EINTR retried): bytes read, 0 at the end. Counted as FsOp::kRead.
+  virtual Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
+                                      std::uint64_t offset) = 0;
+  // Opens `relative` (components separated by "/") beneath the open folder `dir`
+  // without ever leaving it: openat2 with RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS, or,
+  // where openat2 is missing (ENOSYS), a walk of O_NOFOLLOW opens. An empty `relative`
+  // or "." opens `dir` itself. Counted as FsOp::kOpen.
+  virtual Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
+                                  mode_t mode = 0) = 0;
+  // fchmod of an open descriptor: sets its permission bits. Counted as FsOp::kChmod.
+  virtual Status chmod_fd(int fd, mode_t mode) = 0;
 };
 
 // The system itself.
@@ -133,7 +150,19 @@ class RealFs final : public Fs {
                                           bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
+  Result<FileStat> stat_fd(int fd) override;
+  Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
+                              std::uint64_t offset) override;
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
+                          mode_t mode) override;
+  Status chmod_fd(int fd, mode_t mode) override;
 };
+
+// RealFs::open_beneath's fallback where openat2 is missing: every component is opened
+// with O_NOFOLLOW, so no link is followed at all, and ".." or a leading "/" is refused
+// with EXDEV as openat2 refuses an escape. Public so tests reach it on any kernel.
+Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags,
+                                mode_t mode);
 
 // The process's real file system, for the command bodies' default.
 Fs& real_fs();
@@ -162,6 +191,11 @@ class FaultFs final : public Fs {
   // Every call since construction, in order.
   const std::vector<FsOp>& calls() const { return calls_; }
 
+  // Runs `action` just before the `nth` call of `op` (counted from 1 since this hook
+  // was set) reaches the wrapped Fs, once; lets a test change the disk between two
+  // steps of one command. A later call replaces the hook.
+  void before_nth(FsOp op, std::uint64_t nth, std::function<void()> action);
+
   Result<Fd> open_at(int dir, const std::string& name, int flags, mode_t mode) override;
   Result<std::size_t> read(int fd, char* buffer, std::size_t size) override;
   Result<std::size_t> write(int fd, const char* data, std::size_t size) override;
@@ -176,6 +210,12 @@ class FaultFs final : public Fs {
                                           bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
+  Result<FileStat> stat_fd(int fd) override;
+  Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
+                              std::uint64_t offset) override;
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
+                          mode_t mode) override;
+  Status chmod_fd(int fd, mode_t mode) override;
 
  private:
   // Counts the call; its errno when this call is to fail, 0 otherwise.
@@ -189,10 +229,31 @@ class FaultFs final : public Fs {
   Mode mode_ = Mode::kTransient;
   std::uint64_t injected_ = 0;
   std::vector<FsOp> calls_;
+  FsOp hook_op_ = FsOp::kOpen;
+  std::uint64_t hook_nth_ = 0;  // 0: no hook armed
+  std::uint64_t hook_seen_ = 0;
+  std::function<void()> hook_;
 };
 
 // Reads the whole open file.
 Result<std::string> read_all(Fs& fs, int fd);
+
+// Opens `name` (relative to `dir`, or absolute with Fs::kCwd) for reading with
+// O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC (+ extra_flags), checks the descriptor
+// with stat_fd and refuses anything but a regular file with `kNotRegularFile`. A FIFO,
+// a device or a folder is answered at once, never waited on.
+Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name,
+                                 int extra_flags = 0);
+// The same, resolving `relative` beneath the open folder `dir` with open_beneath.
+Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative,
+                                int extra_flags = 0);
+inline constexpr const char* kNotRegularFile = "not a regular file";
+
+// Reads the whole open file, refusing one longer than `limit` bytes with
+// "larger than {limit}" (reads at most limit + 1 bytes).
+Result<std::string> read_bounded(Fs& fs, int fd, std::uint64_t limit);
+// "{n} MiB" when `bytes` is a whole number of MiB, "{n} bytes" otherwise.
+std::string size_text(std::uint64_t bytes);
 
 // Writes all of `data`, call after call; a call that accepts nothing fails with
 // "failed to write whole buffer".
