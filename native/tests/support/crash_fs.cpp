@@ -1,7 +1,7 @@
 // The power-loss model of CrashFs: bookkeeping around each call, and the rewrite of
 // the folder after the power is lost. Test code: it reads and rewrites the temporary
 // folder directly, outside the Fs it wraps.
-#include "support/crash_fs.h"
+#include "crash_fs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,16 +126,26 @@ bool CrashFs::proceed(bool is_fsync) {
   return true;
 }
 
-Result<Fd> CrashFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {
+template <class Open>
+Result<Fd> CrashFs::open_recorded(int dir, const std::string& name, int flags, Open open) {
   if (!proceed(false)) return stopped();
   const bool may_create = (flags & O_CREAT) != 0;
   struct stat st;
   const bool existed = may_create && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   auto entry = may_create ? entry_of(dir, name) : std::nullopt;
-  auto opened = inner_.open_at(dir, name, flags, mode);
+  Result<Fd> opened = open();
   if (opened.ok() && may_create && !existed && ::fstat(opened.value().get(), &st) == 0)
     record(entry, fresh_id({st.st_dev, st.st_ino}, /*folder=*/false));
   return opened;
+}
+
+Result<Fd> CrashFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {
+  return open_recorded(dir, name, flags, [&] { return inner_.open_at(dir, name, flags, mode); });
+}
+
+Result<Fd> CrashFs::open_beneath(int dir, const std::string& relative, int flags, mode_t mode) {
+  return open_recorded(dir, relative, flags,
+                       [&] { return inner_.open_beneath(dir, relative, flags, mode); });
 }
 
 Result<std::size_t> CrashFs::read(int fd, char* buffer, std::size_t size) {
@@ -220,6 +230,22 @@ Result<std::vector<DirEntry>> CrashFs::list_dir(int dir) {
 Result<std::string> CrashFs::realpath(const std::string& path) {
   if (!proceed(false)) return stopped();
   return inner_.realpath(path);
+}
+
+Result<FileStat> CrashFs::stat_fd(int fd) {
+  if (!proceed(false)) return stopped();
+  return inner_.stat_fd(fd);
+}
+
+Result<std::size_t> CrashFs::read_at(int fd, char* buffer, std::size_t size,
+                                     std::uint64_t offset) {
+  if (!proceed(false)) return stopped();
+  return inner_.read_at(fd, buffer, size, offset);
+}
+
+Status CrashFs::chmod_fd(int fd, mode_t mode) {
+  if (!proceed(false)) return stopped();
+  return inner_.chmod_fd(fd, mode);
 }
 
 void CrashFs::lose_power(std::optional<std::uint64_t> seed) {

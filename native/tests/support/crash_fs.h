@@ -82,6 +82,14 @@ class CrashFs final : public Fs {
                                           bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
+  Result<FileStat> stat_fd(int fd) override;
+  Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
+                              std::uint64_t offset) override;
+  // Like open_at: a file it creates is an entry change in its folder.
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
+                          mode_t mode) override;
+  // Permission bits are not modelled: a file keeps its current ones.
+  Status chmod_fd(int fd, mode_t mode) override;
 
  private:
   using Id = std::uint64_t;
@@ -94,6 +102,8 @@ class CrashFs final : public Fs {
 
   // Counts the call; false once the program has stopped.
   bool proceed(bool is_fsync);
+  template <class Open>
+  Result<Fd> open_recorded(int dir, const std::string& name, int flags, Open open);
   Id fresh_id(Inode inode, bool folder);
   // The identity of what `name` (relative to `dir`) names now, links not followed.
   std::optional<Id> id_at(int dir, const std::string& name);

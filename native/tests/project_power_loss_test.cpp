@@ -1,0 +1,230 @@
+// Power-loss sweeps of the project writes. A killed process keeps the page cache, so
+// it cannot show a flush that is missing or comes too late; these tests cut the power
+// instead, through CrashFs. The disk is taken to be strict POSIX: file data is durable
+// only once the file is flushed, and a create, mkdir, link, unlink or rename only once
+// the folder that holds the name is flushed (a new folder therefore needs its parent
+// flushed as well). Each save runs on a real temporary folder and is stopped at every
+// flush point in turn, and at every call; then the folder is rewritten to what such a
+// disk could hold (every unflushed change lost, or a seeded random part of them kept),
+// the project is reopened on the real file system (replaying journals, as opening
+// does), and:
+//  - every record is whole and holds its old or its new contents; one that existed
+//    before is never missing; a save that had finished holds the new contents;
+//  - a journaled set is all old or all new;
+//  - the next save of the same records succeeds and leaves no sibling or journal.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/file_commands.h"
+#include "project/folders.h"
+#include "project/journal.h"
+#include "project/setup_commands.h"
+#include "project_fixture.h"
+#include "support/crash_fs.h"
+#include "support/fs.h"
+
+namespace vw::project {
+namespace {
+
+using testing::get;
+using testing::present;
+using testing::put;
+using testing::TempFolder;
+using vw::testing::CrashFs;
+namespace sfs = std::filesystem;
+
+constexpr const char* kJournals = ".vellumwick/transactions";
+// Random parts of the unflushed changes tried at each flush point; at every other call
+// one more.
+constexpr std::uint64_t kSeedsPerFlush = 6;
+
+struct Record {
+  std::string path;
+  std::optional<std::string> before;  // absent: the file does not exist yet
+  std::string after;
+};
+
+struct Scenario {
+  std::string name;
+  std::vector<std::string> folders;  // made before the save
+  std::vector<Record> records;
+  // The records change together: all old or all new.
+  bool journaled = false;
+  // A journal holding the new contents is already on the disk: they must win.
+  bool journal_pending = false;
+  // Folders that the save makes and that a finished save keeps.
+  std::vector<std::string> made_folders;
+  std::function<Status(const std::string& root, Fs& fs)> save;
+};
+
+Record old_and_new(const std::string& path) {
+  return {path, path + " as it was", path + " as the last save wrote it"};
+}
+Record brand_new(const std::string& path) {
+  return {path, std::nullopt, path + " as the first save wrote it"};
+}
+
+std::vector<ProjectRecordWrite> writes_of(const std::vector<Record>& records) {
+  std::vector<ProjectRecordWrite> writes;
+  for (const Record& record : records) writes.push_back({record.path, record.after});
+  return writes;
+}
+
+Scenario single(std::string name, Record record, std::vector<std::string> folders) {
+  Scenario s{std::move(name), std::move(folders), {record}};
+  s.save = [record](const std::string& root, Fs& fs) {
+    return write_project_file(root, record.path, record.after, fs);
+  };
+  return s;
+}
+
+Scenario journaled(std::string name, std::vector<Record> records, std::vector<std::string> folders) {
+  Scenario s{std::move(name), std::move(folders), records, /*journaled=*/true};
+  s.save = [records](const std::string& root, Fs& fs) {
+    return atomic_write_project_records(root, "0f8fad5b-d9cb-469f-a165-70867728950e",
+                                        writes_of(records), fs);
+  };
+  return s;
+}
+
+std::vector<Scenario> scenarios() {
+  std::vector<Scenario> all;
+  all.push_back(single("NewFile", brand_new("manuscript/scenes/scene-a.json"), {"manuscript/scenes"}));
+  all.push_back(single("Replacement", old_and_new("project.json"), {}));
+  all.push_back(single("IntoMissingFolders", brand_new("manuscript/scenes/scene-a.json"), {}));
+  all.back().made_folders = {"manuscript/scenes"};
+
+  const std::vector<Record> three_old = {old_and_new("manuscript/scenes/scene-a.json"),
+                                         old_and_new("manuscript/scenes/scene-b.json"),
+                                         old_and_new("challenges/challenge-collection.json")};
+  all.push_back(journaled("JournaledReplacement", three_old, {kJournals}));
+  all.push_back(journaled("JournaledNewFilesInNewFolders",
+                          {brand_new("manuscript/scenes/scene-a.json"),
+                           brand_new("world/characters/character-a.json"),
+                           brand_new("challenges/challenge-collection.json")},
+                          {}));
+
+  Scenario replay{"JournalReplayAndRemoval", {kJournals}, three_old, true, true};
+  replay.save = [](const std::string& root, Fs& fs) -> Status {
+    auto replayed = recover_project_transactions(root, fs);
+    if (!replayed.ok()) return std::move(replayed).take_error();
+    return {};
+  };
+  all.push_back(replay);
+
+  Scenario setup{"NewProjectFolders"};
+  setup.made_folders.assign(kStandardFolders.begin(), kStandardFolders.end());
+  setup.save = [](const std::string& root, Fs& fs) { return ensure_new_project(root, fs); };
+  all.push_back(setup);
+  return all;
+}
+
+void prepare(const TempFolder& root, const Scenario& s) {
+  for (const std::string& folder : s.folders) sfs::create_directories(root / folder);
+  for (const Record& record : s.records)
+    if (record.before) put(root / record.path, *record.before);
+  if (s.journal_pending) {
+    nlohmann::ordered_json journal = nlohmann::ordered_json::array();
+    for (const Record& record : s.records)
+      journal.push_back({{"relativePath", record.path}, {"contents", record.after}});
+    put(root / kJournals / "0f8fad5b-d9cb-469f-a165-70867728950e.json", journal.dump(2));
+  }
+}
+
+struct Crash {
+  bool at_call = false;  // the nth call rather than the nth flush
+  std::uint64_t nth = 0;
+  std::optional<std::uint64_t> seed;  // absent: every unflushed change is lost
+
+  std::string describe() const {
+    return std::string(at_call ? "call " : "flush ") + std::to_string(nth) +
+           (seed ? ", seed " + std::to_string(*seed) : ", all unflushed changes lost");
+  }
+};
+
+// Saves, crashes as `crash` says, cuts the power, reopens and checks. Whether the crash
+// point was reached (false: the save finished first).
+bool crash_and_check(const Scenario& s, const Crash& crash) {
+  SCOPED_TRACE(s.name + ", crash at " + crash.describe());
+  TempFolder root;
+  prepare(root, s);
+  bool reached;
+  bool saved;
+  {
+    FaultFs faults(real_fs());
+    CrashFs disk(faults, root.str());
+    crash.at_call ? disk.crash_at_call(crash.nth) : disk.crash_at_fsync(crash.nth);
+    saved = s.save(root.str(), disk).ok();
+    reached = disk.crashed();
+    disk.lose_power(crash.seed);
+  }
+  EXPECT_TRUE(saved || reached) << "the save failed without a crash";
+  const bool finished = saved && !reached;
+  if (finished) {
+    for (const std::string& folder : s.made_folders)
+      EXPECT_TRUE(sfs::is_directory(root / folder)) << folder << " lost after the save";
+  }
+
+  auto reopened = recover_project_transactions(root.str());
+  EXPECT_TRUE(reopened.ok()) << reopened.error();
+
+  bool all_old = true, all_new = true;
+  for (const Record& record : s.records) {
+    std::optional<std::string> now = get(root / record.path);
+    const bool is_new = now == record.after, is_old = now == record.before;
+    EXPECT_TRUE(is_new || is_old) << record.path << " holds "
+                                  << (now ? "'" + *now + "'" : std::string("nothing"));
+    if (finished || s.journal_pending) {
+      EXPECT_TRUE(is_new) << record.path << " lost the save";
+    }
+    all_old = all_old && is_old;
+    all_new = all_new && is_new;
+  }
+  if (s.journaled) {
+    EXPECT_TRUE(all_old || all_new) << "the set is torn";
+  }
+
+  Status again = s.save(root.str(), real_fs());
+  EXPECT_TRUE(again.ok()) << "the next save: " << again.error();
+  for (const Record& record : s.records) {
+    EXPECT_EQ(get(root / record.path), record.after);
+    const sfs::path folder = (root / record.path).parent_path();
+    const std::string name = (root / record.path).filename().string();
+    EXPECT_FALSE(present(folder / sibling_name(name, kTempExtension))) << record.path;
+    EXPECT_FALSE(present(folder / sibling_name(name, kBackupExtension))) << record.path;
+  }
+  if (sfs::is_directory(root / kJournals)) {
+    for (const auto& entry : sfs::directory_iterator(root / kJournals))
+      EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " left behind";
+  }
+  return reached;
+}
+
+class PowerLoss : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(PowerLoss, AtEveryFlush) {
+  std::uint64_t nth = 1;
+  for (;; ++nth) {
+    bool reached = crash_and_check(GetParam(), {false, nth, std::nullopt});
+    for (std::uint64_t i = 0; i < kSeedsPerFlush; ++i)
+      crash_and_check(GetParam(), {false, nth, nth * 100 + i});
+    if (!reached || ::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(nth, 1u) << "the save never flushed";
+}
+
+TEST_P(PowerLoss, AtEveryCall) {
+  for (std::uint64_t nth = 1; crash_and_check(GetParam(), {true, nth, nth}); ++nth)
+    if (::testing::Test::HasFailure()) break;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, PowerLoss, ::testing::ValuesIn(scenarios()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vw::project
