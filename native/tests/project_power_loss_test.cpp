@@ -14,6 +14,7 @@
 //  - the next save of the same records succeeds and leaves no sibling or journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,10 +44,14 @@ constexpr const char* kJournals = ".vellumwick/transactions";
 // one more.
 constexpr std::uint64_t kSeedsPerFlush = 6;
 
+// A file and the contents it may hold, oldest first: before the save (absent: the
+// file does not exist yet), then after each step of it.
 struct Record {
   std::string path;
-  std::optional<std::string> before;  // absent: the file does not exist yet
-  std::string after;
+  std::vector<std::optional<std::string>> versions;
+
+  const std::optional<std::string>& before() const { return versions.front(); }
+  const std::string& after() const { return *versions.back(); }
 };
 
 struct Scenario {
@@ -63,22 +68,22 @@ struct Scenario {
 };
 
 Record old_and_new(const std::string& path) {
-  return {path, path + " as it was", path + " as the last save wrote it"};
+  return {path, {path + " as it was", path + " as the last save wrote it"}};
 }
 Record brand_new(const std::string& path) {
-  return {path, std::nullopt, path + " as the first save wrote it"};
+  return {path, {std::nullopt, path + " as the first save wrote it"}};
 }
 
 std::vector<ProjectRecordWrite> writes_of(const std::vector<Record>& records) {
   std::vector<ProjectRecordWrite> writes;
-  for (const Record& record : records) writes.push_back({record.path, record.after});
+  for (const Record& record : records) writes.push_back({record.path, record.after()});
   return writes;
 }
 
 Scenario single(std::string name, Record record, std::vector<std::string> folders) {
   Scenario s{std::move(name), std::move(folders), {record}};
   s.save = [record](const std::string& root, Fs& fs) {
-    return write_project_file(root, record.path, record.after, fs);
+    return write_project_file(root, record.path, record.after(), fs);
   };
   return s;
 }
@@ -117,6 +122,18 @@ std::vector<Scenario> scenarios() {
   };
   all.push_back(replay);
 
+  // A removed journal must stay removed: brought back, it would be replayed over the
+  // save that followed it.
+  Scenario overtaken = journaled("JournalOvertakenByALaterSave", three_old, {kJournals});
+  overtaken.journaled = false;
+  overtaken.records[0].versions.push_back(overtaken.records[0].path + " as a later save wrote it");
+  overtaken.save = [records = overtaken.records,
+                    set = overtaken.save](const std::string& root, Fs& fs) -> Status {
+    RETURN_IF_ERROR(set(root, fs));
+    return write_project_file(root, records[0].path, records[0].after(), fs);
+  };
+  all.push_back(overtaken);
+
   Scenario setup{"NewProjectFolders"};
   setup.made_folders.assign(kStandardFolders.begin(), kStandardFolders.end());
   setup.save = [](const std::string& root, Fs& fs) { return ensure_new_project(root, fs); };
@@ -127,11 +144,11 @@ std::vector<Scenario> scenarios() {
 void prepare(const TempFolder& root, const Scenario& s) {
   for (const std::string& folder : s.folders) sfs::create_directories(root / folder);
   for (const Record& record : s.records)
-    if (record.before) put(root / record.path, *record.before);
+    if (record.before()) put(root / record.path, *record.before());
   if (s.journal_pending) {
     nlohmann::ordered_json journal = nlohmann::ordered_json::array();
     for (const Record& record : s.records)
-      journal.push_back({{"relativePath", record.path}, {"contents", record.after}});
+      journal.push_back({{"relativePath", record.path}, {"contents", record.after()}});
     put(root / kJournals / "0f8fad5b-d9cb-469f-a165-70867728950e.json", journal.dump(2));
   }
 }
@@ -176,9 +193,11 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
   bool all_old = true, all_new = true;
   for (const Record& record : s.records) {
     std::optional<std::string> now = get(root / record.path);
-    const bool is_new = now == record.after, is_old = now == record.before;
-    EXPECT_TRUE(is_new || is_old) << record.path << " holds "
-                                  << (now ? "'" + *now + "'" : std::string("nothing"));
+    const bool is_new = now == record.after(), is_old = now == record.before();
+    const bool known = std::find(record.versions.begin(), record.versions.end(), now) !=
+                       record.versions.end();
+    EXPECT_TRUE(known) << record.path << " holds "
+                       << (now ? "'" + *now + "'" : std::string("nothing"));
     if (finished || s.journal_pending) {
       EXPECT_TRUE(is_new) << record.path << " lost the save";
     }
@@ -192,7 +211,7 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
   Status again = s.save(root.str(), real_fs());
   EXPECT_TRUE(again.ok()) << "the next save: " << again.error();
   for (const Record& record : s.records) {
-    EXPECT_EQ(get(root / record.path), record.after);
+    EXPECT_EQ(get(root / record.path), record.after());
     const sfs::path folder = (root / record.path).parent_path();
     const std::string name = (root / record.path).filename().string();
     EXPECT_FALSE(present(folder / sibling_name(name, kTempExtension))) << record.path;
