@@ -12,10 +12,13 @@
 //    before is never missing; a save that had finished holds the new contents;
 //  - a journaled set is all old or all new;
 //  - the next save of the same records succeeds and leaves no sibling or journal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -222,6 +225,114 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
       EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " left behind";
   }
   return reached;
+}
+
+// The model itself: what survives when every unflushed change is lost. The folder
+// starts with old.json ("old") and an empty folder f.
+struct ModelCase {
+  const char* name;
+  std::function<void(Fs& fs, int root)> steps;
+  std::map<std::string, std::string> after;
+};
+
+Fd make_file(Fs& fs, int dir, const std::string& name, const std::string& data) {
+  Fd file = std::move(fs.open_at(dir, name, O_WRONLY | O_CREAT | O_EXCL, 0666).value());
+  EXPECT_TRUE(write_all(fs, file.get(), data).ok());
+  return file;
+}
+
+const std::map<std::string, std::string> kUntouched = {{"f/", ""}, {"old.json", "old"}};
+
+const ModelCase kModelCases[] = {
+    {"UnflushedDataIsLostEvenWhenItsNameSurvives",
+     [](Fs& fs, int root) {
+       make_file(fs, root, "a", "data");
+       ASSERT_TRUE(fs.fsync(root).ok());
+     },
+     {{"a", ""}, {"f/", ""}, {"old.json", "old"}}},
+    {"FlushedDataIsLostWithoutItsName",
+     [](Fs& fs, int root) { ASSERT_TRUE(fs.fsync(make_file(fs, root, "a", "data").get()).ok()); },
+     kUntouched},
+    {"RenameIsUndoneWithoutAFolderFlush",
+     [](Fs& fs, int root) {
+       ASSERT_TRUE(fs.fsync(make_file(fs, root, "tmp", "new").get()).ok());
+       ASSERT_TRUE(fs.rename_at(root, "tmp", root, "old.json").ok());
+     },
+     kUntouched},
+    {"FlushedRenameHolds",
+     [](Fs& fs, int root) {
+       ASSERT_TRUE(fs.fsync(make_file(fs, root, "tmp", "new").get()).ok());
+       ASSERT_TRUE(fs.rename_at(root, "tmp", root, "old.json").ok());
+       ASSERT_TRUE(fs.fsync(root).ok());
+     },
+     {{"f/", ""}, {"old.json", "new"}}},
+    {"UnlinkIsUndoneWithoutAFolderFlush",
+     [](Fs& fs, int root) { ASSERT_TRUE(fs.unlink_at(root, "old.json").value()); },
+     kUntouched},
+    {"NewFolderIsLostWithoutItsParentFlushed",
+     [](Fs& fs, int root) {
+       ASSERT_TRUE(fs.mkdir_at(root, "g", 0777).ok());
+       Fd g = std::move(fs.open_at(root, "g", O_RDONLY | O_DIRECTORY, 0).value());
+       ASSERT_TRUE(fs.fsync(make_file(fs, g.get(), "a", "data").get()).ok());
+       ASSERT_TRUE(fs.fsync(g.get()).ok());
+     },
+     kUntouched},
+    {"HardLinkIsASecondNameOfOneFile",
+     [](Fs& fs, int root) {
+       ASSERT_TRUE(fs.link_at(root, "old.json", root, "copy.json").ok());
+       ASSERT_TRUE(fs.unlink_at(root, "old.json").value());
+       ASSERT_TRUE(fs.fsync(root).ok());
+     },
+     {{"copy.json", "old"}, {"f/", ""}}},
+};
+
+class CrashFsModel : public ::testing::TestWithParam<ModelCase> {
+ protected:
+  void SetUp() override {
+    put(root_ / "old.json", "old");
+    sfs::create_directory(root_ / "f");
+  }
+  TempFolder root_;
+};
+
+TEST_P(CrashFsModel, KeepsOnlyWhatWasFlushed) {
+  CrashFs disk(real_fs(), root_.str());
+  {
+    Fd root = std::move(disk.open_at(Fs::kCwd, root_.str(), O_RDONLY | O_DIRECTORY, 0).value());
+    GetParam().steps(disk, root.get());
+  }
+  disk.lose_power();
+  EXPECT_EQ(testing::tree(root_.path()), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashFsModel, ::testing::ValuesIn(kModelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A seed picks which unflushed changes survive: the same seed the same disk, and over
+// many seeds every outcome, torn data included.
+TEST(CrashFsModelSeeds, ReproducibleAndCoverEveryOutcome) {
+  auto outcome = [](std::uint64_t seed) {
+    TempFolder root;
+    put(root / "old.json", "old");
+    CrashFs disk(real_fs(), root.str());
+    {
+      Fd dir = std::move(disk.open_at(Fs::kCwd, root.str(), O_RDONLY | O_DIRECTORY, 0).value());
+      make_file(disk, dir.get(), "tmp", "new data");
+      EXPECT_TRUE(disk.rename_at(dir.get(), "tmp", dir.get(), "old.json").ok());
+    }
+    disk.lose_power(seed);
+    return testing::tree(root.path());
+  };
+  std::set<std::string> seen;
+  for (std::uint64_t seed = 0; seed < 64; ++seed) {
+    auto disk = outcome(seed);
+    EXPECT_EQ(outcome(seed), disk) << "seed " << seed;
+    seen.insert(disk.count("old.json") ? disk["old.json"] : "(absent)");
+  }
+  EXPECT_TRUE(seen.count("old") && seen.count("new data") && seen.count(""));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& v) {
+    return !v.empty() && v.size() < 8 && std::string("new data").rfind(v, 0) == 0;
+  })) << "no torn write among " << seen.size() << " outcomes";
 }
 
 class PowerLoss : public ::testing::TestWithParam<Scenario> {};
