@@ -17,7 +17,7 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-std::string read_file(const std::string& path) {
+std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -33,6 +33,11 @@ std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 Error stopped() { return system_error(EIO); }
 
 }  // namespace
+
+CrashFs::Contents CrashFs::read_file(const std::string& path) {
+  std::error_code ignored;
+  return Contents{read_bytes(path), sfs::last_write_time(path, ignored)};
+}
 
 CrashFs::CrashFs(Fs& inner, std::string root) : inner_(inner), root_(std::move(root)) {
   struct stat st;
@@ -256,7 +261,7 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
   };
 
   // The newest bytes of every file: on the disk now, or kept when it lost its last name.
-  std::map<Id, std::string> newest = last_data_;
+  std::map<Id, Contents> newest = last_data_;
   for (auto it = sfs::recursive_directory_iterator(root_); it != sfs::recursive_directory_iterator();
        ++it) {
     struct stat st;
@@ -292,19 +297,24 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
   }
 
   // What each file holds after the power cut.
-  std::map<Id, std::string> data;
-  auto data_of = [&](Id id) -> const std::string& {
+  std::map<Id, Contents> data;
+  auto data_of = [&](Id id) -> const Contents& {
     auto done = data.find(id);
     if (done != data.end()) return done->second;
     auto durable = durable_data_.find(id);
-    std::string flushed = durable != durable_data_.end() ? durable->second : std::string();
     auto latest = newest.find(id);
-    std::string chosen = flushed;
-    if (seed && latest != newest.end() && latest->second != flushed) {
+    // Never flushed: no data, with the time of the newest.
+    Contents chosen = durable != durable_data_.end() ? durable->second
+                      : latest != newest.end()     ? Contents{"", latest->second.mtime}
+                                                   : Contents{};
+    if (seed && latest != newest.end() && latest->second.bytes != chosen.bytes) {
       switch (pick(3)) {
         case 0: break;
         case 1: chosen = latest->second; break;
-        default: chosen = latest->second.substr(0, pick(latest->second.size() + 1)); break;
+        default:
+          chosen = latest->second;
+          chosen.bytes.resize(pick(chosen.bytes.size() + 1));
+          break;
       }
     }
     return data.emplace(id, std::move(chosen)).first->second;
@@ -324,7 +334,9 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
       } else if (auto first = placed_files.find(id); first != placed_files.end()) {
         sfs::create_hard_link(first->second, target);
       } else {
-        std::ofstream(target, std::ios::binary) << data_of(id);
+        const Contents& contents = data_of(id);
+        std::ofstream(target, std::ios::binary) << contents.bytes;
+        if (contents.mtime != sfs::file_time_type()) sfs::last_write_time(target, contents.mtime);
         placed_files.emplace(id, target);
       }
     }

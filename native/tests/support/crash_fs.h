@@ -26,7 +26,7 @@
 //    after any one of those changes (so a rename may be on disk without the create
 //    before it, or the target's change without the source's removal). For each file
 //    with unflushed data, it holds its durable data, its newest data, or a prefix of
-//    the newest (a torn write).
+//    the newest (a torn write). A file keeps the change time of the data it holds.
 // The model's own bookkeeping reads the disk directly (lstat, fstat, reading files) and
 // is never counted or failed by the wrapped Fs. Links other than hard links are not
 // modelled: the folder must hold none.
@@ -35,6 +35,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -94,6 +95,12 @@ class CrashFs final : public Fs {
  private:
   using Id = std::uint64_t;
   using Inode = std::pair<dev_t, ino_t>;
+  // A file's bytes and change time, restored together (the journal replay orders by
+  // change time).
+  struct Contents {
+    std::string bytes;
+    std::filesystem::file_time_type mtime;
+  };
   // One unflushed entry change: `name` in a folder now names `id` (absent: nothing).
   struct Change {
     std::string name;
@@ -114,6 +121,7 @@ class CrashFs final : public Fs {
   // Keeps the current bytes of a file about to lose a name, in case a power loss
   // brings that name back.
   void remember_data(int dir, const std::string& name);
+  static Contents read_file(const std::string& path);
   void snapshot(const std::string& path, Id folder);
   std::map<std::string, Id> listing(int dir_fd);
 
@@ -124,9 +132,9 @@ class CrashFs final : public Fs {
   std::map<Inode, Id> ids_;
   std::set<Id> folders_;
   std::map<Id, std::map<std::string, Id>> durable_entries_;
-  std::map<Id, std::string> durable_data_;
+  std::map<Id, Contents> durable_data_;
   std::map<Id, std::vector<Change>> pending_;
-  std::map<Id, std::string> last_data_;
+  std::map<Id, Contents> last_data_;
 
   std::uint64_t crash_fsync_ = 0;
   std::uint64_t crash_call_ = 0;
