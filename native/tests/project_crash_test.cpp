@@ -84,7 +84,10 @@ TEST(CrashTest, SigkillAtRandomMomentsLeavesEveryRecordWhole) {
 
     auto replayed = recover_project_transactions(root.str());
     ASSERT_TRUE(replayed.ok()) << replayed.error();
-    replays += replayed.value();
+    // An atomically written journal is never torn, so none is ever set aside.
+    EXPECT_TRUE(replayed.value().set_aside.empty()) << "after kill " << kills;
+    EXPECT_TRUE(replayed.value().blocked.empty()) << "after kill " << kills;
+    replays += replayed.value().replayed;
     auto first = whole(crash::member_path(0));
     ASSERT_TRUE(first);
     for (int i = 1; i < crash::kSetMembers; ++i)

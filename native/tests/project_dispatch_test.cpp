@@ -25,7 +25,7 @@ TEST(ProjectDispatch, WriteReadListRecover) {
   CommandReply listed = call_command("list_project_files", "{\"root\":" + r + "}");
   EXPECT_EQ(listed.value.dump(), "[\"a/b.json\"]");
   CommandReply recovered = call_command("recover_project_transactions", "{\"root\":" + r + "}");
-  EXPECT_EQ(recovered.value.dump(), "0");
+  EXPECT_EQ(recovered.value.dump(), "{\"replayed\":0,\"setAside\":[],\"blocked\":[]}");
   CommandReply backup = call_command("backup_layout_for_migration", "{\"root\":" + r + "}");
   EXPECT_EQ(backup.value.dump(), "false");
   CommandReply refused =

@@ -3,8 +3,11 @@
 // truncation and bit-flip sweep of a tiny journal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
+#include <functional>
 
 #include "project/file_commands.h"
 #include "project/journal.h"
@@ -77,7 +80,7 @@ TEST(AtomicWriteProjectRecords, JournalTextAndKeptJournalOnApplyFailure) {
             "\"contents\": \"b\"\n  }\n]");
   auto replayed = recover_project_transactions(root.str());
   ASSERT_TRUE(replayed.ok()) << replayed.error();
-  EXPECT_EQ(replayed.value(), 1u);
+  EXPECT_EQ(replayed.value().replayed, 1u);
   EXPECT_EQ(get(root / "b.json"), "b");
   EXPECT_EQ(journal_count(root), 0u);
 }
@@ -111,19 +114,23 @@ TEST(AtomicWriteProjectRecords, JournalThatCannotBeClearedIsReported) {
   EXPECT_EQ(written.error(),
             "Transaction committed, but its journal could not be cleared: Input/output error (os error 5)");
   EXPECT_EQ(get(root / "a.json"), "a");
-  EXPECT_EQ(recover_project_transactions(root.str()).value(), 1u);
+  EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 1u);
   EXPECT_EQ(get(root / "a.json"), "a");
 }
 
 TEST(RecoverProjectTransactions, NothingToReplay) {
   TempFolder root;
-  EXPECT_EQ(recover_project_transactions(root.str()).value(), 0u) << "no folder";
+  EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 0u) << "no folder";
   put(root / ".vellumwick/transactions/t.json.vellumwick-tmp", "[");
   put(root / ".vellumwick/transactions/t.json.vellumwick-backup", "[");
   put(root / ".vellumwick/transactions/u.JSON", "[{\"relativePath\":\"a.json\",\"contents\":\"a\"}]");
   put(root / ".vellumwick/transactions/.json", "[");
   put(root / ".vellumwick/transactions/json", "[");
-  EXPECT_EQ(recover_project_transactions(root.str()).value(), 0u);
+  put(root / ".vellumwick/transactions/t.json.damaged-20261216T141500Z", "[");
+  auto replayed = recover_project_transactions(root.str());
+  EXPECT_EQ(replayed.value().replayed, 0u);
+  EXPECT_TRUE(replayed.value().set_aside.empty());
+  EXPECT_TRUE(replayed.value().blocked.empty());
   EXPECT_FALSE(present(root / "a.json"));
   EXPECT_EQ(recover_project_transactions("relative").error(),
             "Invalid project folder: choose an existing directory");
@@ -146,26 +153,29 @@ TEST(RecoverProjectTransactions, StrictReading) {
     TempFolder root;
     put(root / ".vellumwick/transactions/t.json", c.text);
     auto replayed = recover_project_transactions(root.str());
-    ASSERT_FALSE(replayed.ok()) << c.text;
-    EXPECT_EQ(replayed.error(),
-              "Invalid transaction journal " + (root / ".vellumwick/transactions/t.json").string() +
-                  ": " + c.reason);
-    EXPECT_TRUE(present(root / ".vellumwick/transactions/t.json"));
+    ASSERT_TRUE(replayed.ok()) << replayed.error();
+    ASSERT_EQ(replayed.value().set_aside.size(), 1u) << c.text;
+    EXPECT_EQ(replayed.value().set_aside[0].reason, c.reason);
   }
   TempFolder root;
   put(root / ".vellumwick/transactions/t.json", "[[\"a.json\", \"from an array\"]]");
-  EXPECT_EQ(recover_project_transactions(root.str()).value(), 1u);
+  EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 1u);
   EXPECT_EQ(get(root / "a.json"), "from an array");
 }
 
-TEST(RecoverProjectTransactions, RecordLeavingTheProjectStopsReplay) {
+TEST(RecoverProjectTransactions, RecordLeavingTheProjectBlocksTheJournal) {
   TempFolder root;
   const std::string journal = "[{\"relativePath\":\"a.json\",\"contents\":\"a\"},"
                               "{\"relativePath\":\"../b.json\",\"contents\":\"b\"}]";
   put(root / ".vellumwick/transactions/t.json", journal);
   for (int opening = 0; opening < 2; ++opening) {
-    EXPECT_EQ(recover_project_transactions(root.str()).error(),
-              "Project file path must be relative and remain inside the project");
+    auto replayed = recover_project_transactions(root.str());
+    ASSERT_TRUE(replayed.ok()) << replayed.error();
+    ASSERT_EQ(replayed.value().blocked.size(), 1u);
+    const BlockedJournal& blocked = replayed.value().blocked[0];
+    EXPECT_EQ(blocked.journal, ".vellumwick/transactions/t.json");
+    EXPECT_EQ(blocked.files, (std::vector<std::string>{"a.json", "../b.json"}));
+    EXPECT_EQ(blocked.reason, "Project file path must be relative and remain inside the project");
     EXPECT_EQ(get(root / "a.json"), "a");
     EXPECT_TRUE(present(root / ".vellumwick/transactions/t.json"));
   }
@@ -180,7 +190,7 @@ TEST(RecoverProjectTransactions, OldestJournalFirst) {
   auto now = sfs::file_time_type::clock::now();
   sfs::last_write_time(root / ".vellumwick/transactions/a.json", now);
   sfs::last_write_time(root / ".vellumwick/transactions/b.json", now - std::chrono::seconds(5));
-  EXPECT_EQ(recover_project_transactions(root.str()).value(), 2u);
+  EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 2u);
   EXPECT_EQ(get(root / "s.json"), "newer");
 }
 
@@ -192,8 +202,6 @@ TEST(RecoverProjectTransactions, FailuresCarrySystemText) {
   EXPECT_EQ(recover_project_transactions(root.str(), faults).error(), "Permission denied (os error 13)");
   faults.fail_nth(FsOp::kRead, 1, EIO);
   EXPECT_EQ(recover_project_transactions(root.str(), faults).error(), "Input/output error (os error 5)");
-  put(root / ".vellumwick/transactions/t.json", "[{\"relativePath\":\"a.json\",\"contents\":\"\xff\"}]");
-  EXPECT_EQ(recover_project_transactions(root.str()).error(), "stream did not contain valid UTF-8");
 }
 
 // A save that failed half-way leaves its journal; a later save of the same files must
@@ -233,14 +241,110 @@ TEST_F(StaleJournal, LaterDeleteIsNotUndone) {
   EXPECT_FALSE(present(root_ / "manuscript/scenes/scene-a.json"));
 }
 
-TEST(StaleJournalRule, UnreadableJournalBlocksTheWrite) {
+// Each kind of damage that no later replay could mend.
+struct Damage {
+  const char* name;
+  std::function<void(const sfs::path&)> make;
+  std::string reason;
+};
+
+class DamagedJournal : public ::testing::TestWithParam<Damage> {};
+
+// A damaged journal is moved aside once, reported by the call that moved it, and
+// never stops a save.
+TEST_P(DamagedJournal, IsSetAsideAndSavingGoesOn) {
   TempFolder root;
   put(root / "s.json", "old");
-  put(root / ".vellumwick/transactions/t.json", "[");
-  Status written = write_project_file(root.str(), "s.json", "new");
-  ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error().rfind("Invalid transaction journal ", 0), 0u) << written.error();
-  EXPECT_EQ(get(root / "s.json"), "old");
+  sfs::create_directories(root / kFolder);
+  GetParam().make(root / kFolder / "t.json");
+  ASSERT_TRUE(write_project_file(root.str(), "s.json", "new").ok());
+  EXPECT_EQ(get(root / "s.json"), "new");
+  EXPECT_FALSE(present(root / kFolder / "t.json"));
+  ASSERT_EQ(journal_count(root), 0u);
+
+  // Made again: this time the opening's replay is the call that moves it.
+  GetParam().make(root / kFolder / "t.json");
+  auto replayed = recover_project_transactions(root.str());
+  ASSERT_TRUE(replayed.ok()) << replayed.error();
+  ASSERT_EQ(replayed.value().set_aside.size(), 1u);
+  const SetAsideJournal& aside = replayed.value().set_aside[0];
+  EXPECT_EQ(aside.journal, ".vellumwick/transactions/t.json");
+  EXPECT_EQ(aside.reason, GetParam().reason);
+  EXPECT_EQ(aside.moved_to.rfind(".vellumwick/transactions/t.json.damaged-", 0), 0u) << aside.moved_to;
+  EXPECT_TRUE(present(root / aside.moved_to));
+  EXPECT_NE(aside.moved_to, ".vellumwick/transactions/t.json.damaged-") << "stamped";
+
+  auto again = recover_project_transactions(root.str());
+  EXPECT_TRUE(again.value().set_aside.empty());
+  EXPECT_TRUE(again.value().blocked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, DamagedJournal,
+    ::testing::Values(
+        Damage{"truncated", [](const sfs::path& p) { put(p, "[{\"relativePath\":"); },
+               "[json.exception.parse_error.101] parse error at line 1, column 18: syntax error "
+               "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        Damage{"not_utf8",
+               [](const sfs::path& p) { put(p, "[{\"relativePath\":\"a.json\",\"contents\":\"\xff\"}]"); },
+               "stream did not contain valid UTF-8"},
+        Damage{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+               kNotRegularFile},
+        Damage{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
+               system_error_text(EISDIR)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A journal that parses but cannot be completed stays and holds back only the files
+// it names; a later journal sharing one of them waits behind it.
+TEST(BlockedJournal, BlocksOnlyItsOwnFiles) {
+  TempFolder root;
+  sfs::create_directories(root / "world/lore");
+  put(root / kFolder / "a.json",
+      "[{\"relativePath\":\"./manuscript/scenes/scene-x.json\",\"contents\":\"x old\"},"
+      "{\"relativePath\":\"world/lore\",\"contents\":\"cannot be a folder\"}]");
+  put(root / kFolder / "b.json",
+      "[{\"relativePath\":\"manuscript/scenes/scene-x.json\",\"contents\":\"x newer\"}]");
+  auto now = sfs::file_time_type::clock::now();
+  sfs::last_write_time(root / kFolder / "a.json", now - std::chrono::seconds(5));
+  sfs::last_write_time(root / kFolder / "b.json", now);
+
+  auto replayed = recover_project_transactions(root.str());
+  ASSERT_TRUE(replayed.ok()) << replayed.error();
+  EXPECT_EQ(replayed.value().replayed, 0u);
+  ASSERT_EQ(replayed.value().blocked.size(), 2u);
+  const BlockedJournal& first = replayed.value().blocked[0];
+  EXPECT_EQ(first.journal, ".vellumwick/transactions/a.json");
+  EXPECT_EQ(first.files,
+            (std::vector<std::string>{"manuscript/scenes/scene-x.json", "world/lore"}));
+  EXPECT_EQ(first.reason, "Could not replace project file: Is a directory (os error 21)");
+  EXPECT_EQ(replayed.value().blocked[1].reason,
+            "Waits for the unfinished save in .vellumwick/transactions/a.json");
+  EXPECT_EQ(get(root / "manuscript/scenes/scene-x.json"), "x old") << "b is not applied";
+
+  const std::string refusal =
+      "Could not save manuscript/scenes/scene-x.json: an earlier save of it in "
+      ".vellumwick/transactions/a.json could not be completed: Could not replace project "
+      "file: Is a directory (os error 21)";
+  EXPECT_EQ(write_project_file(root.str(), "manuscript/scenes/scene-x.json", "x 2").error(), refusal);
+  EXPECT_EQ(delete_project_file(root.str(), "manuscript/scenes/scene-x.json").error(), refusal);
+  EXPECT_EQ(atomic_write_project_records(root.str(), "t",
+                                         {{"manuscript/scenes/scene-y.json", "y 2"},
+                                          {"manuscript/scenes/scene-x.json", "x 2"}})
+                .error(),
+            refusal);
+  EXPECT_FALSE(present(root / "manuscript/scenes/scene-y.json")) << "refused before writing";
+  EXPECT_EQ(get(root / "manuscript/scenes/scene-x.json"), "x old");
+
+  ASSERT_TRUE(write_project_file(root.str(), "manuscript/scenes/scene-y.json", "y 2").ok());
+  ASSERT_TRUE(atomic_write_project_records(root.str(), "t", two_scenes("2")).ok());
+  EXPECT_EQ(get(root / "manuscript/scenes/scene-a.json"), "a 2");
+
+  // Once the obstacle is gone, both complete in order at the next replay.
+  sfs::remove(root / "world/lore");
+  auto mended = recover_project_transactions(root.str());
+  EXPECT_EQ(mended.value().replayed, 2u);
+  EXPECT_TRUE(mended.value().blocked.empty());
+  EXPECT_EQ(get(root / "manuscript/scenes/scene-x.json"), "x newer");
 }
 
 // Fails call 1, 2, … of a two-record transaction over existing files. After each: every
@@ -267,6 +371,8 @@ TEST(TransactionSweep, FaultAtEveryStep) {
     }
     auto replayed = recover_project_transactions(root.str());
     ASSERT_TRUE(replayed.ok()) << nth << ": " << replayed.error();
+    EXPECT_TRUE(replayed.value().set_aside.empty()) << nth;
+    EXPECT_TRUE(replayed.value().blocked.empty()) << nth;
     a = get(root / "manuscript/scenes/scene-a.json");
     c = get(root / "challenges/challenge-collection.json");
     EXPECT_EQ(a == "a new", c == "c new") << nth << ": " << written.error();
@@ -292,31 +398,33 @@ TEST(JournalSweep, TruncationsAndBitFlipsNeverMisbehave) {
   TempFolder tmp;
   put(tmp / "outside/a.json", "sentinel");
   const auto sentinel = testing::tree(tmp / "outside");
-  size_t replayed = 0, refused = 0;
+  size_t replayed = 0, set_aside = 0, blocked = 0;
   for (const std::string& text : variants) {
     const auto root = tmp / "project";
     sfs::remove_all(root);
     put(root / ".vellumwick/transactions/t.json", text);
     auto result = recover_project_transactions(root.string());
+    ASSERT_TRUE(result.ok()) << result.error();
+    const ReplayReport& report = result.value();
     const bool journal_left = present(root / ".vellumwick/transactions/t.json");
-    if (result.ok()) {
-      ++replayed;
-      EXPECT_EQ(result.value(), 1u);
-      EXPECT_FALSE(journal_left);
-    } else {
-      ++refused;
-      EXPECT_TRUE(journal_left) << result.error();
-      const std::string& e = result.error();
-      EXPECT_TRUE(e.rfind("Invalid transaction journal ", 0) == 0 ||
-                  e == "stream did not contain valid UTF-8" ||
-                  e == "Project file path must be relative and remain inside the project" ||
+    ASSERT_EQ(report.replayed + report.set_aside.size() + report.blocked.size(), 1u) << text;
+    replayed += report.replayed;
+    set_aside += report.set_aside.size();
+    blocked += report.blocked.size();
+    EXPECT_EQ(journal_left, !report.blocked.empty()) << text;
+    for (const BlockedJournal& entry : report.blocked) {
+      const std::string& e = entry.reason;
+      EXPECT_TRUE(e == "Project file path must be relative and remain inside the project" ||
                   e.rfind("Could not ", 0) == 0 || e == "Project file has no parent directory")
           << e;
     }
+    // Set aside once: a second replay finds nothing to do.
+    auto again = recover_project_transactions(root.string());
+    EXPECT_EQ(again.value().set_aside.size(), 0u) << text;
   }
   EXPECT_EQ(testing::tree(tmp / "outside"), sentinel);
   EXPECT_GT(replayed, 0u);
-  EXPECT_GT(refused, journal.size());
+  EXPECT_GT(set_aside, journal.size());
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void make_zero_device(const sfs::path& path) {
 struct OddFile {
   const char* name;
   std::function<void(const sfs::path&)> make;
+  std::string refusal = kNotRegularFile;
 };
 
 class NotRegular : public ::testing::TestWithParam<OddFile> {};
@@ -102,10 +103,10 @@ TEST_P(NotRegular, IsRefusedAtOnce) {
   Fd dir = open_folder(root);
   auto by_name = open_regular_for_read(real_fs(), Fs::kCwd, odd.string());
   ASSERT_FALSE(by_name.ok());
-  EXPECT_EQ(by_name.error(), kNotRegularFile);
+  EXPECT_EQ(by_name.error(), GetParam().refusal);
   auto beneath = open_regular_beneath(real_fs(), dir.get(), "odd");
   ASSERT_FALSE(beneath.ok());
-  EXPECT_EQ(beneath.error(), kNotRegularFile);
+  EXPECT_EQ(beneath.error(), GetParam().refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OddFile{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         OddFile{"device", [](const sfs::path& p) { make_zero_device(p); }},
-        OddFile{"folder", [](const sfs::path& p) { sfs::create_directory(p); }}),
+        OddFile{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
+                system_error_text(EISDIR)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fs, ReadBoundedRefusesOneByteOverTheLimit) {

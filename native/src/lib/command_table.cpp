@@ -28,7 +28,7 @@ constexpr CommandSpec kCommands[] = {
             {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}, R::kNull),
     command<project::commands::atomic_write_project_records>("atomic_write_project_records",
             {kRoot, {"transactionId"}, {"records", K::kProjectRecordWriteList}}, R::kNull),
-    command<project::commands::recover_project_transactions>("recover_project_transactions", {kRoot}, R::kInteger),
+    command<project::commands::recover_project_transactions>("recover_project_transactions", {kRoot}, R::kRecord, "ReplayReport"),
     command<project::commands::prepare_migration>("prepare_migration", {kRoot}, R::kNull),
     command<project::commands::backup_layout_for_migration>("backup_layout_for_migration", {kRoot}, R::kBoolean),
     // Manuscript workspace

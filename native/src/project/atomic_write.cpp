@@ -26,12 +26,13 @@ bool links_unavailable(int os_error) {
 
 // Makes `backup` a flushed copy of `name`, where it cannot be a second name for it. A
 // partial copy is removed.
-Status copy_previous(Fs& fs, int dir, const std::string& name, const std::string& backup) {
+Status copy_previous(Fs& fs, const ProjectPath& target, int dir, const std::string& backup) {
   std::string previous;
   {
-    // A link at the target is read through: the backup only has to hold its contents.
-    ASSIGN_OR_RETURN(Fd source, fs.open_at(dir, name, O_RDONLY));
-    ASSIGN_OR_RETURN(previous, read_all(fs, source.get()));
+    // A link at the target is read through, beneath the root: the backup only has to
+    // hold its contents.
+    ASSIGN_OR_RETURN(Fd source, open_regular_beneath(fs, target.dir(), target.relative()));
+    ASSIGN_OR_RETURN(previous, read_bounded(fs, source.get(), kRecordSizeLimit));
   }
   ASSIGN_OR_RETURN(Fd copy,
                    fs.open_at(dir, backup, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
@@ -46,10 +47,10 @@ Status copy_previous(Fs& fs, int dir, const std::string& name, const std::string
 
 // Step 6: keeps the previous file under the backup name while the target stays in
 // place.
-Status preserve_previous(Fs& fs, int dir, const std::string& name, const std::string& backup) {
-  Status linked = fs.link_at(dir, name, dir, backup);
+Status preserve_previous(Fs& fs, const ProjectPath& target, int dir, const std::string& backup) {
+  Status linked = fs.link_at(dir, target.parts.back(), dir, backup);
   if (linked.ok() || !links_unavailable(linked.os_error())) return linked;
-  return copy_previous(fs, dir, name, backup);
+  return copy_previous(fs, target, dir, backup);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_
   if (target.is_root()) return make_error("Project file has no parent directory");
   const std::string& name = target.parts.back();
 
-  auto opened = make_folders(fs, target.root, target.parts, target.parts.size() - 1);
+  auto opened = make_folders(fs, target.dir(), target.parts, target.parts.size() - 1);
   if (!opened.ok()) return with_prefix("Could not create project directory: ", opened.error());
   Fd dir = std::move(opened).value();
 
@@ -67,6 +68,9 @@ Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_
   if (existing.value() && existing.value()->kind == FileKind::kDirectory)
     return with_prefix("Could not replace project file: ", system_error_text(EISDIR));
   const bool target_exists = existing.value().has_value();
+  // A replaced file keeps its permission bits; a new one gets the usual 0666 & ~umask.
+  const bool keep_mode = target_exists && existing.value()->kind == FileKind::kFile;
+  const mode_t previous_mode = keep_mode ? existing.value()->mode : 0;
 
   const std::string temp = sibling_name(name, kTempExtension);
   const std::string backup = sibling_name(name, kBackupExtension);
@@ -77,6 +81,10 @@ Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_
   {
     auto file = fs.open_at(dir.get(), temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (!file.ok()) return with_prefix("Could not create temporary file: ", file.error());
+    if (keep_mode) {
+      if (auto moded = fs.chmod_fd(file.value().get(), previous_mode); !moded.ok())
+        return with_prefix("Could not create temporary file: ", moded.error());
+    }
     if (auto written = write_all(fs, file.value().get(), contents); !written.ok())
       return with_prefix("Could not write temporary file: ", written.error());
     if (auto flushed = fs.fsync(file.value().get()); !flushed.ok())
@@ -86,7 +94,7 @@ Status write_project_file_atomic(Fs& fs, const ProjectPath& target, std::string_
   if (target_exists) {
     if (auto cleared = fs.unlink_at(dir.get(), backup); !cleared.ok())
       return with_prefix("Could not clear backup: ", cleared.error());
-    if (auto preserved = preserve_previous(fs, dir.get(), name, backup); !preserved.ok())
+    if (auto preserved = preserve_previous(fs, target, dir.get(), backup); !preserved.ok())
       return with_prefix("Could not preserve previous project file: ", preserved.error());
   }
 

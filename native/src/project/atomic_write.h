@@ -15,13 +15,14 @@ namespace vw::project {
 // Steps, in order ("{}" is the system's text):
 //  1. The project folder itself is never replaced: "Project file has no parent
 //     directory".
-//  2. Open the parent folder, creating missing ones: "Could not create project
+//  2. Open the parent folder beneath the opened root, creating missing ones (the
+//     descriptor is kept for every later step): "Could not create project
 //     directory: {}". A target that is a folder is refused before anything is written:
 //     "Could not replace project file: {EISDIR text}"; a folder is never moved aside.
 //  3. Remove a temporary sibling left by an earlier failure: "Could not clear
 //     temporary file: {}".
-//  4. Create the temporary sibling, create-new and never through a link: "Could not
-//     create temporary file: {}".
+//  4. Create the temporary sibling, create-new and never through a link, with the
+//     permission bits of the file it replaces: "Could not create temporary file: {}".
 //  5. Write all of `contents` and flush it to the disk: "Could not write temporary
 //     file: {}".
 //  6. If the target exists: remove a stale backup sibling ("Could not clear backup:
@@ -29,7 +30,7 @@ namespace vw::project {
 //     ("Could not preserve previous project file: {}"). Where the file system has no
 //     hard links or the file is at its link limit (the link fails with EPERM,
 //     EOPNOTSUPP/ENOTSUP, ENOSYS or EMLINK), the backup sibling is instead a copy:
-//     the target is read, the copy created create-new and never through a link,
+//     the target is read (a regular file within kRecordSizeLimit), the copy created create-new and never through a link,
 //     written and flushed ("Could not preserve previous project file: {}" with the
 //     copy's reason; a partial copy is removed). Either way the target stays in
 //     place, so no moment exists at which it is absent.

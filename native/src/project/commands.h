@@ -47,7 +47,7 @@ inline Status atomic_write_project_records(std::string_view root, std::string_vi
                                            const std::vector<ProjectRecordWrite>& records) {
   return project::atomic_write_project_records(root, transaction_id, records, real_fs());
 }
-inline Result<std::uint64_t> recover_project_transactions(std::string_view root) {
+inline Result<ReplayReport> recover_project_transactions(std::string_view root) {
   return project::recover_project_transactions(root, real_fs());
 }
 inline Status prepare_migration(std::string_view root) {

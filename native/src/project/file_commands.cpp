@@ -4,8 +4,10 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "project/atomic_write.h"
+#include "project/folders.h"
 #include "project/journal.h"
 #include "project/paths.h"
 #include "project/utf8.h"
@@ -14,10 +16,23 @@ namespace vw::project {
 namespace {
 
 Result<std::string> read_resolved(Fs& fs, const ProjectPath& path) {
-  ASSIGN_OR_RETURN(Fd file, fs.open_at(Fs::kCwd, path.path, O_RDONLY));
-  ASSIGN_OR_RETURN(std::string text, read_all(fs, file.get()));
+  ASSIGN_OR_RETURN(Fd file, open_regular_beneath(fs, path.dir(), path.relative()));
+  ASSIGN_OR_RETURN(std::string text, read_bounded(fs, file.get(), kRecordSizeLimit));
   if (!is_valid_utf8(text)) return make_error("stream did not contain valid UTF-8");
   return text;
+}
+
+// Removes the name at `path` in its parent folder, reached beneath the root; nothing
+// there (the parent missing too) is no failure.
+Status remove_resolved(Fs& fs, const ProjectPath& path) {
+  if (path.is_root()) return system_error(EISDIR);
+  auto parent = fs.open_beneath(path.dir(), join_parts(path.parts, path.parts.size() - 1),
+                                O_PATH | O_DIRECTORY);
+  if (!parent.ok() && (parent.os_error() == ENOENT || parent.os_error() == ENOTDIR)) return {};
+  if (!parent.ok()) return std::move(parent).take_error();
+  auto removed = fs.unlink_at(parent.value().get(), path.parts.back());
+  if (!removed.ok()) return std::move(removed).take_error();
+  return {};
 }
 
 // Walks the folder `dir` (reached as `prefix`), adding its files to `out`. Links to
@@ -64,15 +79,19 @@ Result<std::string> read_project_file(std::string_view root, std::string_view re
 
 Status write_project_file(std::string_view root, std::string_view relative_path,
                           std::string_view contents, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, relative_path));
-  RETURN_IF_ERROR(replay_pending_journals(fs, root));
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, project, relative_path));
+  ASSIGN_OR_RETURN(ReplayReport pending, replay_pending_journals(fs, project));
+  RETURN_IF_ERROR(refuse_blocked(pending, path));
   return write_project_file_atomic(fs, path, contents);
 }
 
 Status delete_project_file(std::string_view root, std::string_view relative_path, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, relative_path));
-  RETURN_IF_ERROR(replay_pending_journals(fs, root));
-  auto removed = fs.unlink_at(Fs::kCwd, path.path);
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, project, relative_path));
+  ASSIGN_OR_RETURN(ReplayReport pending, replay_pending_journals(fs, project));
+  RETURN_IF_ERROR(refuse_blocked(pending, path));
+  auto removed = remove_resolved(fs, path);
   if (!removed.ok()) return make_error("Could not delete project file: " + removed.error());
   return {};
 }
@@ -89,9 +108,12 @@ Result<std::vector<std::string>> list_project_files(std::string_view root, Fs& f
 Status atomic_write_project_files(std::string_view root, std::string_view project_json,
                                   std::string_view scene_relative_path,
                                   std::string_view scene_json, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath scene, resolve_project_path(fs, root, scene_relative_path));
-  ASSIGN_OR_RETURN(ProjectPath project, resolve_project_path(fs, root, "project.json"));
-  RETURN_IF_ERROR(replay_pending_journals(fs, root));
+  ASSIGN_OR_RETURN(ProjectRoot folder, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath scene, resolve_project_path(fs, folder, scene_relative_path));
+  ASSIGN_OR_RETURN(ProjectPath project, resolve_project_path(fs, folder, "project.json"));
+  ASSIGN_OR_RETURN(ReplayReport pending, replay_pending_journals(fs, folder));
+  RETURN_IF_ERROR(refuse_blocked(pending, scene));
+  RETURN_IF_ERROR(refuse_blocked(pending, project));
   RETURN_IF_ERROR(write_project_file_atomic(fs, scene, scene_json));
   return write_project_file_atomic(fs, project, project_json);
 }

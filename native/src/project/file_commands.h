@@ -13,21 +13,23 @@
 
 namespace vw::project {
 
-// The whole file as UTF-8 text. Any failure to read it (absent, a folder, unreadable,
-// not UTF-8): "Project file '{relative_path}' not found or unreadable: {}", with
-// "stream did not contain valid UTF-8" for bad bytes.
+// The whole file as UTF-8 text, opened beneath the root without blocking. Any failure
+// to read it (absent, a folder, a FIFO or device, unreadable, larger than
+// kRecordSizeLimit, not UTF-8): "Project file '{relative_path}' not found or
+// unreadable: {}", with "stream did not contain valid UTF-8" for bad bytes.
 Result<std::string> read_project_file(std::string_view root, std::string_view relative_path,
                                       Fs& fs = real_fs());
 
 // Replaces the file with `contents` through `write_project_file_atomic`, whose texts
-// pass. A transaction journal left by an earlier failed save is replayed first (its
-// failure is returned and nothing is written), so that it can never be replayed over
-// this newer save later.
+// pass. Transaction journals left by earlier saves are replayed first, so that none
+// can be replayed over this newer save later: a damaged one is set aside, and one
+// that cannot be completed refuses this write only when it names this file
+// (`refuse_blocked`).
 Status write_project_file(std::string_view root, std::string_view relative_path,
                           std::string_view contents, Fs& fs = real_fs());
 
-// Removes the file; a path where nothing exists succeeds. Pending journals are
-// replayed first, as for a write. Failure: "Could not delete project file: {}" (a
+// Removes the file (beneath the root; a link is removed, not followed); a path where
+// nothing exists succeeds. Pending journals are replayed first, as for a write. Failure: "Could not delete project file: {}" (a
 // folder, the project folder included, fails with the system's EISDIR text).
 Status delete_project_file(std::string_view root, std::string_view relative_path,
                            Fs& fs = real_fs());

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "lib/ipc_json.h"
 #include "project/atomic_write.h"
-#include "project/paths.h"
+#include "project/folders.h"
 #include "project/utf8.h"
 
 namespace vw::project {
@@ -49,7 +49,7 @@ Result<std::string> serialize(const std::vector<ProjectRecordWrite>& records) {
 
 // Resolves every record's path and refuses one that names a folder, so that applying
 // can fail only on the disk, never on the request.
-Result<std::vector<ProjectPath>> check_records(Fs& fs, std::string_view root,
+Result<std::vector<ProjectPath>> check_records(Fs& fs, const ProjectRoot& root,
                                                const std::vector<ProjectRecordWrite>& records) {
   std::vector<ProjectPath> paths;
   paths.reserve(records.size());
@@ -65,7 +65,8 @@ Result<std::vector<ProjectPath>> check_records(Fs& fs, std::string_view root,
 }
 
 // Replaces each record's file in order; the first failure stops.
-Status apply_records(Fs& fs, std::string_view root, const std::vector<ProjectRecordWrite>& records) {
+Status apply_records(Fs& fs, const ProjectRoot& root,
+                     const std::vector<ProjectRecordWrite>& records) {
   for (const ProjectRecordWrite& record : records) {
     ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, record.relative_path));
     RETURN_IF_ERROR(write_project_file_atomic(fs, path, record.contents));
@@ -80,47 +81,117 @@ Status remove_journal(Fs& fs, int folder, const std::string& name) {
   return fs.fsync(folder);
 }
 
+// The project-relative name by which a record's file is blocked: its resolved form,
+// so that "./a.json" and "a.json" are one file; the text itself where it does not
+// resolve.
+std::string file_key(Fs& fs, const ProjectRoot& root, const std::string& relative) {
+  auto path = resolve_project_path(fs, root, relative);
+  return path.ok() ? path.value().relative() : relative;
+}
+
 struct Journal {
   std::string name;
   std::int64_t mtime_ns = 0;
+  FileKind kind = FileKind::kFile;
 };
 
-Result<std::vector<ProjectRecordWrite>> read_journal(Fs& fs, int folder, const Journal& journal,
-                                                     const std::string& full_path) {
+// What reading one journal gives: its records, or the reason it is damaged.
+struct ReadJournal {
+  std::vector<ProjectRecordWrite> records;
+  std::string damage;  // non-empty: it cannot be replayed, ever
+};
+
+Result<ReadJournal> read_journal(Fs& fs, int folder, const Journal& journal) {
+  if (journal.kind != FileKind::kFile) {
+    return ReadJournal{{}, journal.kind == FileKind::kDirectory ? system_error_text(EISDIR)
+                                                                : std::string(kNotRegularFile)};
+  }
   // Never through a link: a journal is always a file that this program wrote.
-  ASSIGN_OR_RETURN(Fd file, fs.open_at(folder, journal.name, O_RDONLY | O_NOFOLLOW));
-  ASSIGN_OR_RETURN(std::string text, read_all(fs, file.get()));
-  if (!is_valid_utf8(text)) return make_error("stream did not contain valid UTF-8");
-  auto invalid = [&](const std::string& why) {
-    return make_error("Invalid transaction journal " + full_path + ": " + why);
-  };
-  auto payload = parse_ipc_payload(text);
-  if (!payload.ok()) return invalid(payload.error());
+  ASSIGN_OR_RETURN(Fd file, open_regular_for_read(fs, folder, journal.name, O_NOFOLLOW));
+  auto text = read_bounded(fs, file.get(), kRecordSizeLimit);
+  if (!text.ok()) {
+    // read_bounded's own refusal (too large) carries no errno; a failed read does.
+    if (text.os_error() != 0) return std::move(text).take_error();
+    return ReadJournal{{}, text.error()};
+  }
+  if (!is_valid_utf8(text.value())) return ReadJournal{{}, "stream did not contain valid UTF-8"};
+  auto payload = parse_ipc_payload(text.value());
+  if (!payload.ok()) return ReadJournal{{}, payload.error()};
   auto records = decode_project_record_write_list(
       payload.value().value, RecordSource{&payload.value().duplicates, ""});
-  if (!records.ok()) return invalid(records.error());
-  return std::move(records).value();
+  if (!records.ok()) return ReadJournal{{}, records.error()};
+  return ReadJournal{std::move(records).value(), ""};
+}
+
+// "20261216T141500Z": the moment a damaged journal was set aside, in UTC.
+std::string utc_stamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+// Renames a damaged journal beside itself to a name that is no longer "*.json"; a
+// name already taken (the same journal set aside twice in one second) gets a count.
+Result<std::string> set_aside(Fs& fs, int folder, const std::string& name) {
+  const std::string base = name + ".damaged-" + utc_stamp();
+  std::string moved = base;
+  for (int n = 2;; ++n) {
+    ASSIGN_OR_RETURN(auto taken, fs.stat_at(folder, moved, /*follow=*/false));
+    if (!taken) break;
+    moved = base + "-" + std::to_string(n);
+  }
+  RETURN_IF_ERROR(fs.rename_at(folder, name, folder, moved));
+  ignore_failure(fs.fsync(folder),
+                 "should the rename be lost, the journal is only found damaged and set "
+                 "aside once more");
+  return moved;
 }
 
 }  // namespace
+
+void to_json(nlohmann::ordered_json& out, const ReplayReport& report) {
+  out = nlohmann::ordered_json::object();
+  out["replayed"] = report.replayed;
+  out["setAside"] = nlohmann::ordered_json::array();
+  for (const SetAsideJournal& entry : report.set_aside) {
+    nlohmann::ordered_json item;
+    item["journal"] = entry.journal;
+    item["movedTo"] = entry.moved_to;
+    item["reason"] = entry.reason;
+    out["setAside"].push_back(std::move(item));
+  }
+  out["blocked"] = nlohmann::ordered_json::array();
+  for (const BlockedJournal& entry : report.blocked) {
+    nlohmann::ordered_json item;
+    item["journal"] = entry.journal;
+    item["files"] = entry.files;
+    item["reason"] = entry.reason;
+    out["blocked"].push_back(std::move(item));
+  }
+}
 
 Status atomic_write_project_records(std::string_view root, std::string_view transaction_id,
                                     const std::vector<ProjectRecordWrite>& records, Fs& fs) {
   if (records.empty()) return {};
   if (!valid_transaction_id(transaction_id))
     return make_error("Invalid project transaction identifier");
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
   ASSIGN_OR_RETURN(ProjectPath journal,
-                   resolve_project_path(fs, root,
+                   resolve_project_path(fs, project,
                                         std::string(kJournalFolder) + "/" +
                                             std::string(transaction_id) + ".json"));
-  RETURN_IF_ERROR(check_records(fs, root, records));
-  RETURN_IF_ERROR(replay_pending_journals(fs, root));
+  ASSIGN_OR_RETURN(std::vector<ProjectPath> paths, check_records(fs, project, records));
+  ASSIGN_OR_RETURN(ReplayReport pending, replay_pending_journals(fs, project));
+  for (const ProjectPath& path : paths) RETURN_IF_ERROR(refuse_blocked(pending, path));
   ASSIGN_OR_RETURN(std::string text, serialize(records));
   RETURN_IF_ERROR(write_project_file_atomic(fs, journal, text));
-  RETURN_IF_ERROR(apply_records(fs, root, records));
+  RETURN_IF_ERROR(apply_records(fs, project, records));
 
-  std::string folder_path = journal.path.substr(0, journal.path.rfind('/'));
-  auto folder = fs.open_at(Fs::kCwd, folder_path, O_RDONLY | O_DIRECTORY);
+  auto folder = fs.open_beneath(project.dir->get(), std::string(kJournalFolder),
+                                O_RDONLY | O_DIRECTORY);
   Status removed = folder.ok() ? remove_journal(fs, folder.value().get(), journal.parts.back())
                                : Status(std::move(folder).take_error());
   if (!removed.ok())
@@ -129,11 +200,19 @@ Status atomic_write_project_records(std::string_view root, std::string_view tran
   return {};
 }
 
-Result<std::uint64_t> recover_project_transactions(std::string_view root, Fs& fs) {
+Result<ReplayReport> recover_project_transactions(std::string_view root, Fs& fs) {
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  return replay_pending_journals(fs, project);
+}
+
+Result<ReplayReport> replay_pending_journals(Fs& fs, const ProjectRoot& root) {
+  ReplayReport report;
+  // The path check refuses a journal folder that is a link leading out of the project.
   ASSIGN_OR_RETURN(ProjectPath folder, resolve_project_path(fs, root, kJournalFolder));
-  ASSIGN_OR_RETURN(auto st, fs.stat_at(Fs::kCwd, folder.path, /*follow=*/true));
-  if (!st) return std::uint64_t{0};
-  ASSIGN_OR_RETURN(Fd dir, fs.open_at(Fs::kCwd, folder.path, O_RDONLY | O_DIRECTORY));
+  auto opened = fs.open_beneath(folder.dir(), folder.relative(), O_RDONLY | O_DIRECTORY);
+  if (!opened.ok() && opened.os_error() == ENOENT) return report;
+  if (!opened.ok()) return std::move(opened).take_error();
+  Fd dir = std::move(opened).value();
   ASSIGN_OR_RETURN(std::vector<DirEntry> entries, fs.list_dir(dir.get()));
 
   std::vector<Journal> journals;
@@ -141,27 +220,67 @@ Result<std::uint64_t> recover_project_transactions(std::string_view root, Fs& fs
     if (!has_json_extension(entry.name)) continue;
     ASSIGN_OR_RETURN(auto info, fs.stat_at(dir.get(), entry.name, /*follow=*/false));
     if (!info) continue;  // gone since it was listed
-    journals.push_back(Journal{std::move(entry.name), info->mtime_ns});
+    journals.push_back(Journal{std::move(entry.name), info->mtime_ns, info->kind});
   }
   // Oldest first: a later journal holds the newer contents of the files they share.
   std::sort(journals.begin(), journals.end(), [](const Journal& a, const Journal& b) {
     return a.mtime_ns != b.mtime_ns ? a.mtime_ns < b.mtime_ns : a.name < b.name;
   });
 
-  std::uint64_t replayed = 0;
+  const std::string prefix = std::string(kJournalFolder) + "/";
+  // The files of the journals blocked so far, and which journal blocks each.
+  std::vector<std::pair<std::string, std::string>> held;
   for (const Journal& journal : journals) {
-    ASSIGN_OR_RETURN(std::vector<ProjectRecordWrite> records,
-                     read_journal(fs, dir.get(), journal, folder.path + "/" + journal.name));
-    RETURN_IF_ERROR(apply_records(fs, root, records));
-    RETURN_IF_ERROR(remove_journal(fs, dir.get(), journal.name));
-    ++replayed;
+    const std::string shown = prefix + lossy_utf8(journal.name);
+    ASSIGN_OR_RETURN(ReadJournal read, read_journal(fs, dir.get(), journal));
+    if (!read.damage.empty()) {
+      auto moved = set_aside(fs, dir.get(), journal.name);
+      if (moved.ok()) {
+        report.set_aside.push_back({shown, prefix + lossy_utf8(moved.value()), read.damage});
+      } else {
+        report.blocked.push_back(
+            {shown, {}, read.damage + "; it could not be set aside: " + moved.error()});
+      }
+      continue;
+    }
+
+    BlockedJournal entry{shown, {}, ""};
+    for (const ProjectRecordWrite& record : read.records) {
+      std::string key = file_key(fs, root, record.relative_path);
+      if (std::find(entry.files.begin(), entry.files.end(), key) == entry.files.end())
+        entry.files.push_back(std::move(key));
+    }
+    for (const std::string& file : entry.files) {
+      auto earlier = std::find_if(held.begin(), held.end(),
+                                  [&](const auto& h) { return h.first == file; });
+      if (earlier != held.end()) {
+        entry.reason = "Waits for the unfinished save in " + earlier->second;
+        break;
+      }
+    }
+    if (entry.reason.empty()) {
+      if (Status applied = apply_records(fs, root, read.records); !applied.ok()) {
+        entry.reason = applied.error();
+      } else if (Status removed = remove_journal(fs, dir.get(), journal.name); !removed.ok()) {
+        entry.reason = "Could not clear the journal: " + removed.error();
+      } else {
+        ++report.replayed;
+        continue;
+      }
+    }
+    for (const std::string& file : entry.files) held.emplace_back(file, shown);
+    report.blocked.push_back(std::move(entry));
   }
-  return replayed;
+  return report;
 }
 
-Status replay_pending_journals(Fs& fs, std::string_view root) {
-  auto replayed = recover_project_transactions(root, fs);
-  if (!replayed.ok()) return std::move(replayed).take_error();
+Status refuse_blocked(const ReplayReport& report, const ProjectPath& path) {
+  const std::string relative = path.relative();
+  for (const BlockedJournal& journal : report.blocked) {
+    if (std::find(journal.files.begin(), journal.files.end(), relative) != journal.files.end())
+      return make_error("Could not save " + relative + ": an earlier save of it in " +
+                        journal.journal + " could not be completed: " + journal.reason);
+  }
   return {};
 }
 

@@ -2,6 +2,8 @@
 // the link check on what already exists.
 #include "project/paths.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 namespace vw::project {
@@ -72,10 +74,26 @@ std::string ProjectPath::relative() const {
   return out;
 }
 
+Result<ProjectRoot> open_project_root(Fs& fs, std::string_view root) {
+  ProjectRoot out;
+  ASSIGN_OR_RETURN(out.path, canonical_root(fs, root));
+  auto dir = fs.open_at(Fs::kCwd, out.path, O_PATH | O_DIRECTORY);
+  if (!dir.ok()) return make_error("Invalid project folder: " + dir.error());
+  out.dir = std::make_shared<const Fd>(std::move(dir).value());
+  return out;
+}
+
 Result<ProjectPath> resolve_project_path(Fs& fs, std::string_view root,
                                          std::string_view relative_path) {
+  ASSIGN_OR_RETURN(ProjectRoot opened, open_project_root(fs, root));
+  return resolve_project_path(fs, opened, relative_path);
+}
+
+Result<ProjectPath> resolve_project_path(Fs& fs, const ProjectRoot& root,
+                                         std::string_view relative_path) {
   ProjectPath out;
-  ASSIGN_OR_RETURN(out.root, canonical_root(fs, root));
+  out.root = root.path;
+  out.root_dir = root.dir;
   ASSIGN_OR_RETURN(out.parts, split_relative(relative_path));
   out.path = join(out.root, out.parts, out.parts.size());
   // Links are checked on the deepest part that exists: below it nothing can lead out

@@ -2,6 +2,8 @@
 // disk. Every project command resolves its paths here before it touches the disk.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,27 @@ inline constexpr std::string_view kInvalidProjectFolder =
 inline constexpr std::string_view kPathOutsideProject =
     "Project file path must be relative and remain inside the project";
 
+// The largest record file any project read accepts (a journal holds several records,
+// so it is bounded by the same figure). No real record comes near it; it only keeps
+// a stray huge file from exhausting the program.
+inline constexpr std::uint64_t kRecordSizeLimit = 256ull * 1024 * 1024;
+
+// A project folder, checked and opened once. Every read, write and delete of a
+// command resolves beneath `dir`, so a folder swapped for a link after the path was
+// checked cannot redirect it outside the project.
+struct ProjectRoot {
+  std::string path;                // canonical root
+  std::shared_ptr<const Fd> dir;   // the root, opened O_PATH | O_DIRECTORY
+};
+
 // A project-relative path checked against its root.
 struct ProjectPath {
   std::string root;                // canonical root
   std::vector<std::string> parts;  // the components, "." and empty ones dropped
   std::string path;                // `root` joined with `parts` by "/"
+  std::shared_ptr<const Fd> root_dir;  // the opened root, shared by the command's paths
+
+  int dir() const { return root_dir->get(); }
 
   // The parts joined by "/" (empty for the root itself).
   std::string relative() const;
@@ -39,6 +57,13 @@ struct ProjectPath {
 //     kPathOutsideProject (a failure to look gives its system text).
 // The target need not exist. An empty path, or one of only ".", is the root itself.
 Result<ProjectPath> resolve_project_path(Fs& fs, std::string_view root,
+                                         std::string_view relative_path);
+
+// Steps 1-2 of the above, and the opening of the root: "Invalid project folder: {}"
+// when it cannot be opened.
+Result<ProjectRoot> open_project_root(Fs& fs, std::string_view root);
+// Steps 3-4 against a root already opened.
+Result<ProjectPath> resolve_project_path(Fs& fs, const ProjectRoot& root,
                                          std::string_view relative_path);
 
 // The canonical root for commands that work on the whole folder: "Project root must be

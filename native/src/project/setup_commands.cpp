@@ -21,7 +21,7 @@ Result<bool> exists(Fs& fs, const ProjectPath& path) {
 Status create_standard_folders(Fs& fs, std::string_view root, const char* failure_prefix) {
   for (std::string_view folder : kStandardFolders) {
     ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, folder));
-    auto made = make_folders(fs, path.root, path.parts, path.parts.size());
+    auto made = make_folders(fs, path.dir(), path.parts, path.parts.size());
     if (!made.ok()) return make_error(failure_prefix + made.error());
   }
   return {};
@@ -31,10 +31,11 @@ Error backup_failure(const std::string& reason) {
   return make_error("Could not back up the existing layout file: " + reason);
 }
 
-// Copies `source` to `target` (both in the folder `dir`) through a temporary name.
-Status copy_through_temp(Fs& fs, int dir, const std::string& source, const std::string& target) {
-  ASSIGN_OR_RETURN(Fd in, fs.open_at(dir, source, O_RDONLY));
-  ASSIGN_OR_RETURN(std::string bytes, read_all(fs, in.get()));
+// Copies `source` to `target` in the folder `dir` (the source's own) through a
+// temporary name.
+Status copy_through_temp(Fs& fs, const ProjectPath& source, int dir, const std::string& target) {
+  ASSIGN_OR_RETURN(Fd in, open_regular_beneath(fs, source.dir(), source.relative()));
+  ASSIGN_OR_RETURN(std::string bytes, read_bounded(fs, in.get(), kRecordSizeLimit));
   const std::string temp = sibling_name(target, kTempExtension);
   RETURN_IF_ERROR(fs.unlink_at(dir, temp));
   {
@@ -71,9 +72,9 @@ Result<bool> backup_layout_for_migration(std::string_view root, Fs& fs) {
   if (!backup_exists.ok()) return backup_failure(backup_exists.error());
   if (backup_exists.value()) return true;
 
-  auto dir = make_folders(fs, layout.root, layout.parts, layout.parts.size() - 1);
+  auto dir = make_folders(fs, layout.dir(), layout.parts, layout.parts.size() - 1);
   if (!dir.ok()) return backup_failure(dir.error());
-  auto copied = copy_through_temp(fs, dir.value().get(), layout.parts.back(), backup.parts.back());
+  auto copied = copy_through_temp(fs, layout, dir.value().get(), backup.parts.back());
   if (!copied.ok()) return backup_failure(copied.error());
   return true;
 }
@@ -88,7 +89,7 @@ Status initialize_project(std::string_view root, std::string_view project_json,
 
   RETURN_IF_ERROR(write_project_file_atomic(fs, manifest, project_json));
   if (auto written = write_project_file_atomic(fs, scene, scene_json); !written.ok()) {
-    ignore_failure(fs.unlink_at(Fs::kCwd, manifest.path),
+    ignore_failure(fs.unlink_at(manifest.dir(), "project.json"),
                    "the scene's failure is what the user must see; a project.json left "
                    "behind only makes the next attempt refuse the folder");
     return written;

@@ -449,6 +449,8 @@ constexpr int kReadOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // normally (O_NONBLOCK has no effect on regular files).
 Result<Fd> regular_only(Fs& fs, Fd fd) {
   ASSIGN_OR_RETURN(FileStat stat, fs.stat_fd(fd.get()));
+  // A folder gets the system's own word for it, as a read of it would.
+  if (stat.kind == FileKind::kDirectory) return system_error(EISDIR);
   if (stat.kind != FileKind::kFile) return make_error(kNotRegularFile);
   return fd;
 }

@@ -240,8 +240,9 @@ Result<std::string> read_all(Fs& fs, int fd);
 
 // Opens `name` (relative to `dir`, or absolute with Fs::kCwd) for reading with
 // O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC (+ extra_flags), checks the descriptor
-// with stat_fd and refuses anything but a regular file with `kNotRegularFile`. A FIFO,
-// a device or a folder is answered at once, never waited on.
+// with stat_fd and refuses anything but a regular file: a folder with the system's
+// EISDIR text, anything else (a FIFO, a device, a socket) with `kNotRegularFile`. None
+// of them is waited on.
 Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name,
                                  int extra_flags = 0);
 // The same, resolving `relative` beneath the open folder `dir` with open_beneath.

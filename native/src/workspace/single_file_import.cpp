@@ -52,6 +52,10 @@ Status write_new_file(Fs& fs, int dir, const std::string& name, std::string_view
   // O_EXCL: an import makes a new file and never replaces one.
   ASSIGN_OR_RETURN(Fd file, fs.open_at(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
   Status written = write_all(fs, file.get(), bytes);
+  // Flushed, file then folder, before the command answers: the record that will name
+  // this copy must never reach the disk before it.
+  if (written.ok()) written = fs.fsync(file.get());
+  if (written.ok()) written = fs.fsync(dir);
   if (!written.ok()) {
     ignore_failure(fs.unlink_at(dir, name),
                    "the partial copy is only removed so that no half file stays; the copy's "
@@ -82,7 +86,6 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
   if (!looked.ok() || !looked.value() || looked.value()->kind != FileKind::kFile) {
     return make_error(std::string(rules.not_found));
   }
-  const std::uint64_t size = looked.value()->size;
   const std::string_view file_name = source_path.substr(source_path.rfind('/') + 1);
 
   // 2. The extension.
@@ -93,10 +96,13 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
     return make_error(std::string(rules.unsupported_type));
   }
 
-  // 3-5. Open, judge the size before reading, read. O_NONBLOCK: should the path have
-  // become a FIFO since it was looked at, opening and reading it return at once.
-  auto opened = fs.open_at(Fs::kCwd, source, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  // 3-5. Open, judge the size before reading, read. Should the path have become a FIFO
+  // or a device since it was looked at, the open refuses it at once.
+  auto opened = open_regular_for_read(fs, Fs::kCwd, source);
   if (!opened.ok()) return with_reason(rules.read_failed, opened.error());
+  auto opened_stat = fs.stat_fd(opened.value().get());
+  if (!opened_stat.ok()) return with_reason(rules.read_failed, opened_stat.error());
+  const std::uint64_t size = opened_stat.value().size;
   if (size > rules.max_bytes) return make_error(std::string(rules.too_large));
   auto read = read_at_most(fs, opened.value().get(), rules.max_bytes + 1, size);
   if (!read.ok()) return with_reason(rules.read_failed, read.error());
@@ -115,7 +121,7 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
   ASSIGN_OR_RETURN(project::ProjectPath target, project::resolve_project_path(fs, root, relative));
 
   // 9-10. The folder, then the copy.
-  auto folder = project::make_folders(fs, target.root, target.parts, target.parts.size() - 1);
+  auto folder = project::make_folders(fs, target.dir(), target.parts, target.parts.size() - 1);
   if (!folder.ok()) return with_reason(rules.folder_failed, folder.error());
   Status copied = write_new_file(fs, folder.value().get(), target.parts.back(), bytes);
   if (!copied.ok()) return with_reason(rules.copy_failed, copied.error());

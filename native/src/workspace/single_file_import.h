@@ -44,7 +44,7 @@ struct ImportedCopy {
 //     nothing waits on a pipe or reads a device without end;
 //  2. the extension (after the name's last ".", none when the only dot leads), lower-
 //     cased in ASCII, is among `extensions`, else `unsupported_type`;
-//  3. the file opens for reading (without blocking), its size is at most
+//  3. the file opens for reading (without blocking, regular files only), its size is at most
 //     `max_bytes` (else `too_large`: the size comes from the file before anything is
 //     read) and it is read, else `read_failed`; the read stops one byte past the
 //     limit, so a file that grows meanwhile is refused the same way, never read whole;
@@ -53,8 +53,9 @@ struct ImportedCopy {
 //  6. `content_ok`, else `bad_content`;
 //  7. the new name from a random id; 8. `resolve_project_path`, its texts unchanged;
 //  9. the folder and those above it are made, else `folder_failed`;
-//  10. a new file (never one that exists) gets the bytes, else `copy_failed`; a file
-//     that was made and then failed is removed, so no partial copy stays behind.
+//  10. a new file (never one that exists) gets the bytes and is flushed, then its
+//     folder, before the import answers, else `copy_failed`; a file that was made and
+//     then failed is removed, so no partial copy stays behind.
 Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
                                         std::string_view source_path, const ImportRules& rules);
 
