@@ -192,6 +192,10 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
 
   auto reopened = recover_project_transactions(root.str());
   EXPECT_TRUE(reopened.ok()) << reopened.error();
+  if (reopened.ok()) {
+    EXPECT_TRUE(reopened.value().set_aside.empty()) << reopened.value().set_aside[0].reason;
+    EXPECT_TRUE(reopened.value().blocked.empty()) << reopened.value().blocked[0].reason;
+  }
 
   bool all_old = true, all_new = true;
   for (const Record& record : s.records) {
