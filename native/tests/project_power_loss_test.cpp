@@ -156,6 +156,13 @@ void prepare(const TempFolder& root, const Scenario& s) {
   }
 }
 
+// Where the sweeps make their folders: memory when the machine has it. CrashFs decides
+// what survives, so the real disk's flushes would only cost time.
+sfs::path scratch_base() {
+  std::error_code error;
+  return sfs::is_directory("/dev/shm", error) ? sfs::path("/dev/shm") : sfs::temp_directory_path();
+}
+
 struct Crash {
   bool at_call = false;  // the nth call rather than the nth flush
   std::uint64_t nth = 0;
@@ -171,7 +178,7 @@ struct Crash {
 // point was reached (false: the save finished first).
 bool crash_and_check(const Scenario& s, const Crash& crash) {
   SCOPED_TRACE(s.name + ", crash at " + crash.describe());
-  TempFolder root;
+  TempFolder root(scratch_base());
   prepare(root, s);
   bool reached;
   bool saved;
