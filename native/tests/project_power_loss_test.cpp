@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
@@ -68,6 +69,8 @@ struct Scenario {
   // Folders that the save makes and that a finished save keeps.
   std::vector<std::string> made_folders;
   std::function<Status(const std::string& root, Fs& fs)> save;
+  // Faults the disk shows during the save (none: a plain disk).
+  std::function<void(FaultFs& faults)> faults;
 };
 
 Record old_and_new(const std::string& path) {
@@ -104,6 +107,11 @@ std::vector<Scenario> scenarios() {
   std::vector<Scenario> all;
   all.push_back(single("NewFile", brand_new("manuscript/scenes/scene-a.json"), {"manuscript/scenes"}));
   all.push_back(single("Replacement", old_and_new("project.json"), {}));
+  // Where the file system has no hard links, the previous file is copied aside.
+  all.push_back(single("ReplacementWithoutHardLinks", old_and_new("project.json"), {}));
+  all.back().faults = [](FaultFs& faults) {
+    faults.fail_nth(FsOp::kLink, 1, EPERM, FaultFs::Mode::kPersistent);
+  };
   all.push_back(single("IntoMissingFolders", brand_new("manuscript/scenes/scene-a.json"), {}));
   all.back().made_folders = {"manuscript/scenes"};
 
@@ -184,6 +192,7 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
   bool saved;
   {
     FaultFs faults(real_fs());
+    if (s.faults) s.faults(faults);
     CrashFs disk(faults, root.str());
     crash.at_call ? disk.crash_at_call(crash.nth) : disk.crash_at_fsync(crash.nth);
     saved = s.save(root.str(), disk).ok();
