@@ -19,11 +19,12 @@
 #include <cerrno>
 #include <functional>
 #include <map>
-#include <set>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "project/file_commands.h"
 #include "project/folders.h"
@@ -44,8 +45,8 @@ using vw::testing::CrashFs;
 namespace sfs = std::filesystem;
 
 constexpr const char* kJournals = ".vellumwick/transactions";
-// Random parts of the unflushed changes tried at each flush point; at every other call
-// one more.
+// The seeds tried at each flush point besides the loss of every unflushed change; a
+// crash at a call tries one seed.
 constexpr std::uint64_t kSeedsPerFlush = 6;
 
 // A file and the contents it may hold, oldest first: before the save (absent: the
@@ -327,6 +328,23 @@ TEST_P(CrashFsModel, KeepsOnlyWhatWasFlushed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashFsModel, ::testing::ValuesIn(kModelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrashFsModelStop, EveryCallFailsFromTheCrashPointOn) {
+  TempFolder root;
+  CrashFs disk(real_fs(), root.str());
+  disk.crash_at_fsync(2);
+  Fd dir = std::move(disk.open_at(Fs::kCwd, root.str(), O_RDONLY | O_DIRECTORY, 0).value());
+  Fd file = make_file(disk, dir.get(), "a", "data");
+  EXPECT_TRUE(disk.fsync(file.get()).ok());
+  EXPECT_FALSE(disk.crashed());
+  EXPECT_EQ(disk.fsync(dir.get()).error(), "Input/output error (os error 5)");
+  EXPECT_TRUE(disk.crashed());
+  EXPECT_FALSE(disk.write(file.get(), "more", 4).ok());
+  EXPECT_FALSE(disk.unlink_at(dir.get(), "a").ok());
+  EXPECT_EQ(get(root / "a"), "data") << "a stopped call reached the disk";
+  disk.lose_power();
+  EXPECT_TRUE(testing::tree(root.path()).empty());
+}
 
 // A seed picks which unflushed changes survive: the same seed the same disk, and over
 // many seeds every outcome, torn data included.
