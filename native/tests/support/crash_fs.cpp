@@ -83,8 +83,7 @@ std::optional<CrashFs::Id> CrashFs::id_at(int dir, const std::string& name) {
   return known->second;
 }
 
-std::optional<std::pair<CrashFs::Id, std::string>> CrashFs::entry_of(int dir,
-                                                                     const std::string& name) {
+std::optional<CrashFs::Entry> CrashFs::entry_of(int dir, const std::string& name) {
   std::size_t slash = name.rfind('/');
   std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
   std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -95,8 +94,8 @@ std::optional<std::pair<CrashFs::Id, std::string>> CrashFs::entry_of(int dir,
   return std::make_pair(known->second, last);
 }
 
-void CrashFs::record(std::optional<std::pair<Id, std::string>> entry, std::optional<Id> id) {
-  if (entry) pending_[entry->first].push_back(Change{entry->second, id});
+void CrashFs::record(const std::optional<Entry>& entry, std::optional<Id> id) {
+  if (entry) pending_[entry->first].push_back(Change{{entry->second, id}});
 }
 
 void CrashFs::remember_data(int dir, const std::string& name) {
@@ -198,8 +197,12 @@ Status CrashFs::rename_at(int from_dir, const std::string& from, int to_dir,
   auto id = id_at(from_dir, from);
   remember_data(to_dir, to);
   RETURN_IF_ERROR(inner_.rename_at(from_dir, from, to_dir, to));
-  record(source, std::nullopt);
-  record(destination, id);
+  if (source && destination && source->first == destination->first) {
+    pending_[source->first].push_back(Change{{source->second, std::nullopt}, {destination->second, id}});
+  } else {
+    record(source, std::nullopt);
+    record(destination, id);
+  }
   return {};
 }
 
@@ -274,23 +277,14 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
   std::map<Id, std::map<std::string, Id>> entries = durable_entries_;
   if (seed) {
     for (const auto& [folder, changes] : pending_) {
-      std::map<std::string, std::vector<std::optional<Id>>> candidates;
       for (const Change& change : changes) {
-        auto& list = candidates[change.name];
-        if (list.empty()) {
-          auto durable = durable_entries_[folder].find(change.name);
-          list.push_back(durable != durable_entries_[folder].end()
-                             ? std::optional<Id>(durable->second)
-                             : std::nullopt);
-        }
-        list.push_back(change.id);
-      }
-      for (const auto& [name, list] : candidates) {
-        std::optional<Id> chosen = list[pick(list.size())];
-        if (chosen) {
-          entries[folder][name] = *chosen;
-        } else {
-          entries[folder].erase(name);
+        if (pick(2) == 0) continue;
+        for (const auto& [name, id] : change) {
+          if (id) {
+            entries[folder][name] = *id;
+          } else {
+            entries[folder].erase(name);
+          }
         }
       }
     }

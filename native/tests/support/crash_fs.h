@@ -9,10 +9,11 @@
 //    the flushed bytes are then the file's durable contents. A file that was never
 //    flushed has no durable data: after a power loss it is empty if its name survives.
 //  - Folder entries are durable when the folder is flushed. Every create, mkdir, link,
-//    unlink and rename is one entry change in each folder it touches (a rename removes
-//    a name in one folder and adds one in the other, even in the same folder); a
-//    folder's flush makes its whole current listing durable. Flushing a folder does not
-//    flush the files in it, nor the entry that names the folder in its parent.
+//    unlink and rename is one entry change in each folder it touches: a rename within
+//    one folder is one change that moves the name, a rename between two folders is a
+//    removal in one and an addition in the other. A folder's flush makes its whole
+//    current listing durable. Flushing a folder does not flush the files in it, nor
+//    the entry that names the folder in its parent.
 //  - Everything below the root when the CrashFs is made counts as durable.
 //
 // A crash is armed at the nth flush (fsync call) or the nth call of any operation: that
@@ -21,12 +22,12 @@
 // a power cut at that moment:
 //  - without a seed, every unflushed change is thrown away: each folder holds its
 //    durable entries, each file its durable data.
-//  - with a seed, a reproducible random choice of what reached the disk anyway. For each
-//    name with unflushed entry changes, the name holds its durable value or the value
-//    after any one of those changes (so a rename may be on disk without the create
-//    before it, or the target's change without the source's removal). For each file
-//    with unflushed data, it holds its durable data, its newest data, or a prefix of
-//    the newest (a torn write). A file keeps the change time of the data it holds.
+//  - with a seed, a reproducible random choice of what reached the disk anyway. Each
+//    folder keeps a random subset of its unflushed entry changes, applied in their
+//    order over its durable entries (so a rename may be on disk without the create
+//    before it, or reach the folder it enters and not the one it leaves). Each file
+//    with unflushed data holds its durable data, its newest data, or a prefix of the
+//    newest (a torn write). A file keeps the change time of the data it holds.
 // The model's own bookkeeping reads the disk directly (lstat, fstat, reading files) and
 // is never counted or failed by the wrapped Fs. Links other than hard links are not
 // modelled: the folder must hold none.
@@ -101,11 +102,10 @@ class CrashFs final : public Fs {
     std::string bytes;
     std::filesystem::file_time_type mtime;
   };
-  // One unflushed entry change: `name` in a folder now names `id` (absent: nothing).
-  struct Change {
-    std::string name;
-    std::optional<Id> id;
-  };
+  // One unflushed entry change in a folder: each name now names its id (absent:
+  // nothing).
+  using Change = std::vector<std::pair<std::string, std::optional<Id>>>;
+  using Entry = std::pair<Id, std::string>;  // a folder and a name in it
 
   // Counts the call; false once the program has stopped.
   bool proceed(bool is_fsync);
@@ -116,8 +116,8 @@ class CrashFs final : public Fs {
   std::optional<Id> id_at(int dir, const std::string& name);
   // The identity of the folder that holds `name` and the last component of `name`;
   // absent when that folder is not below the root.
-  std::optional<std::pair<Id, std::string>> entry_of(int dir, const std::string& name);
-  void record(std::optional<std::pair<Id, std::string>> entry, std::optional<Id> id);
+  std::optional<Entry> entry_of(int dir, const std::string& name);
+  void record(const std::optional<Entry>& entry, std::optional<Id> id);
   // Keeps the current bytes of a file about to lose a name, in case a power loss
   // brings that name back.
   void remember_data(int dir, const std::string& name);
