@@ -74,6 +74,8 @@ struct Scenario {
   std::function<void(FaultFs& faults)> faults;
 };
 
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
 Record old_and_new(const std::string& path) {
   return {path, {path + " as it was", path + " as the last save wrote it"}};
 }
@@ -255,6 +257,8 @@ struct ModelCase {
   std::function<void(Fs& fs, int root)> steps;
   std::map<std::string, std::string> after;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.name; }
 
 Fd make_file(Fs& fs, int dir, const std::string& name, const std::string& data) {
   Fd file = std::move(fs.open_at(dir, name, O_WRONLY | O_CREAT | O_EXCL, 0666).value());
