@@ -93,6 +93,11 @@ TEST(ParseIpcPayload, AReplacedValueTakesItsRepeatsAlong) {
   EXPECT_TRUE(p.duplicates.contains("", "r"));
   EXPECT_FALSE(p.duplicates.contains("/r/0", "k"));
   EXPECT_TRUE(p.duplicates.contains("/r-x", "k"));  // a sibling whose name merely starts alike
+  // Keys in text order, repeats included; the replaced object's keys went with it.
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(*p.duplicates.keys_in_order(""), (Keys{"r", "r-x", "r"}));
+  EXPECT_EQ(*p.duplicates.keys_in_order("/r/0"), (Keys{"k"}));
+  EXPECT_EQ(*p.duplicates.keys_in_order("/r-x"), (Keys{"k", "k"}));
 }
 
 TEST(ParseIpcPayload, RefusesWhatIsNotOneJsonText) {
@@ -326,6 +331,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "duplicate field `relativePath`"},
         RecordWriteCase{R"([{"relativePath": "a", "contents": 5}])",
                         "invalid type: integer `5`, expected a string"},
+        // The first faulty field in the text is reported, not the first in byte order.
+        RecordWriteCase{R"([{"relativePath": 5, "contents": 7}])",
+                        "invalid type: integer `5`, expected a string"},
+        RecordWriteCase{R"([{"relativePath": "a", "relativePath": "b", "contents": 5}])",
+                        "duplicate field `relativePath`"},
+        RecordWriteCase{R"([{"contents": 5, "relativePath": "a", "relativePath": "b"}])",
+                        "invalid type: integer `5`, expected a string"},
+        RecordWriteCase{R"([{"x": {"contents": 1, "contents": 2}, "contents": "c",
+                             "relativePath": "a"}])",
+                        ""},
         RecordWriteCase{R"([["a"]])",
                         "invalid length 1, expected struct ProjectRecordWrite with 2 elements"},
         RecordWriteCase{R"([["a", "x", "extra"]])",

@@ -20,6 +20,7 @@ using testing::get;
 using testing::present;
 using testing::put;
 using testing::TempFolder;
+namespace sfs = std::filesystem;
 
 ProjectPath resolve(const TempFolder& root, const std::string& relative) {
   auto resolved = resolve_project_path(real_fs(), root.str(), relative);
@@ -41,6 +42,36 @@ TEST(AtomicWrite, CreatesMissingFoldersAndLeavesNoSibling) {
   ASSERT_TRUE(write_project_file_atomic(real_fs(), resolve(root, "layouts/layout-overrides.json"), "{}").ok());
   EXPECT_EQ(get(root / "layouts/layout-overrides.json"), "{}");
   EXPECT_EQ(testing::tree(root.path()).size(), 2u);  // the folder and the file
+}
+
+TEST(AtomicWrite, AReplacedFileKeepsItsPermissionBits) {
+  TempFolder root;
+  for (sfs::perms mode : {sfs::perms::owner_read | sfs::perms::owner_write,
+                          sfs::perms::owner_read | sfs::perms::owner_write |
+                              sfs::perms::group_read | sfs::perms::others_read |
+                              sfs::perms::group_write}) {
+    put(root / "x.json", "old");
+    sfs::permissions(root / "x.json", mode);
+    ASSERT_TRUE(write_project_file_atomic(real_fs(), resolve(root, "x.json"), "new").ok());
+    EXPECT_EQ(get(root / "x.json"), "new");
+    EXPECT_EQ(sfs::status(root / "x.json").permissions(), mode);
+  }
+}
+
+// Another program making the same folder at the same moment is no failure.
+TEST(AtomicWrite, AFolderMadeMeanwhileIsTakenAsIs) {
+  TempFolder root;
+  FaultFs faults(real_fs());
+  faults.before_nth(FsOp::kMkdir, 1, [&] { sfs::create_directory(root / "layouts"); });
+  ASSERT_TRUE(write_project_file_atomic(faults, resolve(root, "layouts/a.json"), "a").ok());
+  EXPECT_EQ(get(root / "layouts/a.json"), "a");
+  // A link put there meanwhile is not a folder made by anyone: it is refused.
+  TempFolder outside;
+  FaultFs linking(real_fs());
+  linking.before_nth(FsOp::kMkdir, 1,
+                     [&] { sfs::create_directory_symlink(outside.path(), root / "book"); });
+  EXPECT_FALSE(write_project_file_atomic(linking, resolve(root, "book/a.json"), "a").ok());
+  EXPECT_TRUE(sfs::is_empty(outside.path()));
 }
 
 TEST(AtomicWrite, ExactBytesAreWritten) {

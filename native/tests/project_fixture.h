@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,24 @@ inline std::map<std::string, std::string> tree(const fs::path& root) {
   }
   return out;
 }
+
+// A character device like /dev/zero at `file`: made in place as root, otherwise a
+// hard link to /dev/zero; either way it sits inside its folder, as a stray device
+// file in a project would.
+inline void make_zero_device(const fs::path& file) {
+  if (mknod(file.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) return;
+  ASSERT_EQ(link("/dev/zero", file.c_str()), 0) << "cannot make a device at " << file;
+}
+
+// Ends the test program when a test has not finished within `seconds`: a read that
+// waits on a FIFO or reads a device without end fails the run instead of hanging it.
+class HangGuard {
+ public:
+  explicit HangGuard(unsigned seconds = 20) { alarm(seconds); }
+  ~HangGuard() { alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
 
 // Dispatches `name` with the JSON text `payload_text` and returns its reply.
 inline CommandReply call_command(std::string_view name, const std::string& payload_text) {

@@ -253,6 +253,7 @@ class DamagedJournal : public ::testing::TestWithParam<Damage> {};
 // A damaged journal is moved aside once, reported by the call that moved it, and
 // never stops a save.
 TEST_P(DamagedJournal, IsSetAsideAndSavingGoesOn) {
+  testing::HangGuard guard;
   TempFolder root;
   put(root / "s.json", "old");
   sfs::create_directories(root / kFolder);
@@ -289,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const sfs::path& p) { put(p, "[{\"relativePath\":\"a.json\",\"contents\":\"\xff\"}]"); },
                "stream did not contain valid UTF-8"},
         Damage{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+               kNotRegularFile},
+        Damage{"device", [](const sfs::path& p) { testing::make_zero_device(p); },
                kNotRegularFile},
         Damage{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
                system_error_text(EISDIR)}),

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,8 @@
 namespace vw {
 namespace {
 
+using project::testing::HangGuard;
+using project::testing::make_zero_device;
 using project::testing::present;
 using project::testing::put;
 using project::testing::TempFolder;
@@ -79,14 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         BeneathCase{"walk", &open_beneath_by_walk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A character device like /dev/zero at `path`: made in place where the test may
-// (as root), otherwise a hard link to /dev/zero (both sit inside the folder, so a
-// beneath-resolution reaches them).
-void make_zero_device(const sfs::path& path) {
-  if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) return;
-  ASSERT_EQ(link("/dev/zero", path.c_str()), 0) << "cannot make a device";
-}
-
 // Each kind of file that is not a regular one, made in `root`.
 struct OddFile {
   const char* name;
@@ -97,6 +90,7 @@ struct OddFile {
 class NotRegular : public ::testing::TestWithParam<OddFile> {};
 
 TEST_P(NotRegular, IsRefusedAtOnce) {
+  HangGuard guard;
   TempFolder root;
   sfs::path odd = root / "odd";
   GetParam().make(odd);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <regex>
@@ -259,6 +260,29 @@ TEST_P(ImportTest, AFailedCopyLeavesNoPartialFile) {
     faults.fail_nth(FsOp::kWrite, 1, error);
     EXPECT_EQ(error_of(picked, faults), k.copy_failed + system_error_text(error));
     EXPECT_TRUE(imported_files(project_, k).empty());
+  }
+}
+
+// The copy reaches the disk, file then folder, before the import answers: the record
+// that will name it is written only after.
+TEST_P(ImportTest, TheCopyIsFlushedBeforeTheAnswer) {
+  const Kind& k = kind();
+  const std::string picked = make("good." + k.ext, k.magic + "payload");
+  FaultFs traced(real_fs());
+  ASSERT_TRUE(kind().run(project_.str(), picked, traced).ok());
+  const auto& calls = traced.calls();
+  auto last_write = std::find(calls.rbegin(), calls.rend(), FsOp::kWrite);
+  ASSERT_NE(last_write, calls.rend());
+  EXPECT_EQ(std::vector<FsOp>(calls.rbegin(), last_write),
+            (std::vector<FsOp>{FsOp::kFsync, FsOp::kFsync}));
+  // Either flush failing fails the import and takes the copy away. (The folders made
+  // by the first import are flushed no more, so the copy's flushes are the only ones.)
+  for (std::uint64_t nth : {1u, 2u}) {
+    FaultFs faults(real_fs());
+    faults.fail_nth(FsOp::kFsync, nth, EIO);
+    const std::size_t before = imported_files(project_, k).size();
+    EXPECT_EQ(error_of(picked, faults), k.copy_failed + system_error_text(EIO)) << nth;
+    EXPECT_EQ(imported_files(project_, k).size(), before) << nth;
   }
 }
 

@@ -107,17 +107,24 @@ Result<R> decode_record(const json& v, const std::array<Field<R>, N>& fields,
   R record{};
   if (v.is_object()) {
     std::array<bool, N> seen{};
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      const std::string& key = it.key();
+    // Fields are taken in the order they stand in the text, so the first faulty one
+    // there is the one reported; the second time a field stands there is a duplicate.
+    auto take = [&](const std::string& key) -> Status {
       for (std::size_t i = 0; i < N; ++i) {
         if (fields[i].name != key) continue;
-        if (source.duplicates && source.duplicates->contains(source.pointer, key)) {
-          return make_error(duplicate_field(key));
-        }
-        RETURN_IF_ERROR(read_field(fields[i], it.value(), record));
+        if (seen[i]) return make_error(duplicate_field(key));
+        RETURN_IF_ERROR(read_field(fields[i], v[key], record));
         seen[i] = true;
         break;
       }
+      return {};
+    };
+    const std::vector<std::string>* in_order =
+        source.duplicates ? source.duplicates->keys_in_order(source.pointer) : nullptr;
+    if (in_order) {
+      for (const std::string& key : *in_order) RETURN_IF_ERROR(take(key));
+    } else {
+      for (auto it = v.begin(); it != v.end(); ++it) RETURN_IF_ERROR(take(it.key()));
     }
     for (std::size_t i = 0; i < N; ++i) {
       if (!seen[i] && !fields[i].optional) return make_error(missing_field(fields[i].name));

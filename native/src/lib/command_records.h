@@ -3,9 +3,11 @@
 // `ProjectRecordWrite` (one file of a journaled write).
 //
 // Decoding, for each record:
-//  - A JSON object is read member by member in the object's key order (byte order);
-//    keys the record does not know are ignored. A known key given twice is refused
-//    with "duplicate field `{}`" (see lib/ipc_json.h), a value of the wrong type with
+//  - A JSON object is read member by member in the order its keys stand in the text
+//    (as lib/ipc_json.h records it; byte order for a value parsed elsewhere); keys the
+//    record does not know are ignored. A known key is refused with "duplicate field
+//    `{}`" where it stands the second time (its value read at the first is the last
+//    one given, as the parser keeps only that), a value of the wrong type with
 //    "invalid type: {}, expected {}", an integer outside its type's range with
 //    "invalid value: integer `{}`, expected u8|u32|u64". Afterwards the first absent
 //    required field, in declaration order, is refused with "missing field `{}`".

@@ -33,18 +33,39 @@ bool DuplicateKeys::contains(std::string_view object_pointer, std::string_view k
   return it != by_object_.end() && it->second.contains(key);
 }
 
-void DuplicateKeys::drop_subtree(std::string_view pointer) {
-  // Every pointer that starts with `pointer` sorts in one run from its lower bound;
-  // within the run only the value itself and its descendants ("/" next) belong to it.
-  for (auto it = by_object_.lower_bound(pointer);
-       it != by_object_.end() && std::string_view(it->first).starts_with(pointer);) {
+void DuplicateKeys::add_in_order(std::string_view object_pointer, std::string key) {
+  auto it = order_.find(object_pointer);
+  if (it == order_.end()) it = order_.emplace(std::string(object_pointer), std::vector<std::string>{}).first;
+  it->second.push_back(std::move(key));
+}
+
+const std::vector<std::string>* DuplicateKeys::keys_in_order(std::string_view object_pointer) const {
+  const auto it = order_.find(object_pointer);
+  return it == order_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// Every pointer that starts with `pointer` sorts in one run from its lower bound;
+// within the run only the value itself and its descendants ("/" next) belong to it.
+template <class Map>
+void erase_subtree(Map& map, std::string_view pointer) {
+  for (auto it = map.lower_bound(pointer);
+       it != map.end() && std::string_view(it->first).starts_with(pointer);) {
     const std::string_view rest = std::string_view(it->first).substr(pointer.size());
     if (rest.empty() || rest.front() == '/') {
-      it = by_object_.erase(it);
+      it = map.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+}  // namespace
+
+void DuplicateKeys::drop_subtree(std::string_view pointer) {
+  erase_subtree(by_object_, pointer);
+  erase_subtree(order_, pointer);
 }
 
 namespace {
@@ -76,6 +97,7 @@ class PayloadBuilder {
       append_pointer_token(replaced, k);
       out_.duplicates.drop_subtree(replaced);
     }
+    out_.duplicates.add_in_order(top.pointer, k);
     top.key = std::move(k);
     return true;
   }

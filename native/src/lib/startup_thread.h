@@ -5,11 +5,11 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "support/fs.h"
 #include "support/result.h"
 
 namespace vw {
@@ -23,7 +23,7 @@ Result<std::optional<T>> run_on_sized_thread(size_t stack_size, F&& body) {
 
   pthread_attr_t attr;
   if (int err = pthread_attr_init(&attr); err != 0) {
-    return Error{std::strerror(err) + std::string(" (os error ") + std::to_string(err) + ")"};
+    return system_error(err);
   }
   pthread_attr_setstacksize(&attr, stack_size);
   pthread_t thread;
@@ -41,7 +41,7 @@ Result<std::optional<T>> run_on_sized_thread(size_t stack_size, F&& body) {
       &state);
   pthread_attr_destroy(&attr);
   if (err != 0) {
-    return Error{std::strerror(err) + std::string(" (os error ") + std::to_string(err) + ")"};
+    return system_error(err);
   }
   pthread_join(thread, nullptr);
   return std::move(state.result);
