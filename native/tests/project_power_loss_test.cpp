@@ -148,6 +148,18 @@ std::vector<Scenario> scenarios() {
   };
   all.push_back(overtaken);
 
+  // A backup that is there is kept as it is, so it must never be there torn.
+  const std::string layout = "layouts/layout-overrides.json";
+  Scenario backup{"LayoutBackupBeforeMigration", {}, {{layout, {layout + " of the first layout"}}}};
+  backup.records.push_back({"layouts/layout-overrides.v1-backup.json",
+                            {std::nullopt, *backup.records[0].before()}});
+  backup.save = [](const std::string& root, Fs& fs) -> Status {
+    auto copied = backup_layout_for_migration(root, fs);
+    if (!copied.ok()) return std::move(copied).take_error();
+    return {};
+  };
+  all.push_back(backup);
+
   Scenario setup{"NewProjectFolders"};
   setup.made_folders.assign(kStandardFolders.begin(), kStandardFolders.end());
   setup.save = [](const std::string& root, Fs& fs) { return ensure_new_project(root, fs); };
