@@ -122,6 +122,8 @@ std::vector<Scenario> scenarios() {
                                          old_and_new("manuscript/scenes/scene-b.json"),
                                          old_and_new("challenges/challenge-collection.json")};
   all.push_back(journaled("JournaledReplacement", three_old, {kJournals}));
+  // A project made before the journal existed has no journal folder yet.
+  all.push_back(journaled("JournaledReplacementIntoANewJournalFolder", three_old, {".vellumwick"}));
   all.push_back(journaled("JournaledNewFilesInNewFolders",
                           {brand_new("manuscript/scenes/scene-a.json"),
                            brand_new("world/characters/character-a.json"),
