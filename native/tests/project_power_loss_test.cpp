@@ -97,7 +97,8 @@ Scenario single(std::string name, Record record, std::vector<std::string> folder
   return s;
 }
 
-Scenario journaled(std::string name, std::vector<Record> records, std::vector<std::string> folders) {
+Scenario journaled(std::string name, std::vector<Record> records,
+                   std::vector<std::string> folders) {
   Scenario s{std::move(name), std::move(folders), records, /*journaled=*/true};
   s.save = [records](const std::string& root, Fs& fs) {
     return atomic_write_project_records(root, "0f8fad5b-d9cb-469f-a165-70867728950e",
@@ -108,7 +109,8 @@ Scenario journaled(std::string name, std::vector<Record> records, std::vector<st
 
 std::vector<Scenario> scenarios() {
   std::vector<Scenario> all;
-  all.push_back(single("NewFile", brand_new("manuscript/scenes/scene-a.json"), {"manuscript/scenes"}));
+  all.push_back(
+      single("NewFile", brand_new("manuscript/scenes/scene-a.json"), {"manuscript/scenes"}));
   all.push_back(single("Replacement", old_and_new("project.json"), {}));
   // Where the file system has no hard links, the previous file is copied aside.
   all.push_back(single("ReplacementWithoutHardLinks", old_and_new("project.json"), {}));

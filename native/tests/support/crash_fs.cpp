@@ -112,7 +112,8 @@ std::map<std::string, CrashFs::Id> CrashFs::listing(int dir_fd) {
     if (::lstat(entry.path().c_str(), &st) != 0) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     auto known = ids_.find({st.st_dev, st.st_ino});
-    Id id = known != ids_.end() ? known->second : fresh_id({st.st_dev, st.st_ino}, S_ISDIR(st.st_mode));
+    Id id = known != ids_.end() ? known->second
+                                : fresh_id({st.st_dev, st.st_ino}, S_ISDIR(st.st_mode));
     out[entry.path().filename().string()] = id;
   }
   return out;
@@ -198,7 +199,8 @@ Status CrashFs::rename_at(int from_dir, const std::string& from, int to_dir,
   remember_data(to_dir, to);
   RETURN_IF_ERROR(inner_.rename_at(from_dir, from, to_dir, to));
   if (source && destination && source->first == destination->first) {
-    pending_[source->first].push_back(Change{{source->second, std::nullopt}, {destination->second, id}});
+    pending_[source->first].push_back(
+        Change{{source->second, std::nullopt}, {destination->second, id}});
   } else {
     record(source, std::nullopt);
     record(destination, id);
@@ -265,8 +267,8 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
 
   // The newest bytes of every file: on the disk now, or kept when it lost its last name.
   std::map<Id, Contents> newest = last_data_;
-  for (auto it = sfs::recursive_directory_iterator(root_); it != sfs::recursive_directory_iterator();
-       ++it) {
+  for (auto it = sfs::recursive_directory_iterator(root_);
+       it != sfs::recursive_directory_iterator(); ++it) {
     struct stat st;
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     auto known = ids_.find({st.st_dev, st.st_ino});
@@ -314,7 +316,8 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
     return data.emplace(id, std::move(chosen)).first->second;
   };
 
-  for (const sfs::directory_entry& child : sfs::directory_iterator(root_)) sfs::remove_all(child.path());
+  for (const sfs::directory_entry& child : sfs::directory_iterator(root_))
+    sfs::remove_all(child.path());
   std::set<Id> placed_folders;
   std::map<Id, sfs::path> placed_files;
   auto build = [&](auto& self, Id folder, const sfs::path& path) -> void {
