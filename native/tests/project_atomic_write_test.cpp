@@ -269,13 +269,15 @@ TEST_P(WithoutLinks, SavesThroughACopiedBackup) {
   EXPECT_EQ(get(root / "project.json"), "new");
   EXPECT_EQ(testing::tree(root.path()).size(), 1u);
 
-  // After the refused link: open the previous file (and see that it is a regular one),
-  // read it, create, write and flush the copy, and only then rename.
+  // After the refused link: open the previous file (and see that it is a regular one
+  // within the size bound), read it, create, write and flush the copy, and only then
+  // rename.
   const auto& calls = traced.calls();
   auto link = std::find(calls.begin(), calls.end(), FsOp::kLink);
   ASSERT_NE(link, calls.end());
   std::vector<FsOp> after(link + 1, calls.end());
-  std::vector<FsOp> expected = {FsOp::kOpen,  FsOp::kStat,   FsOp::kRead,   FsOp::kRead,   FsOp::kOpen,
+  std::vector<FsOp> expected = {FsOp::kOpen,  FsOp::kStat,   FsOp::kStat,   FsOp::kRead,
+                                FsOp::kRead,  FsOp::kOpen,
                                 FsOp::kWrite, FsOp::kFsync,  FsOp::kRename, FsOp::kUnlink,
                                 FsOp::kFsync};
   EXPECT_EQ(after, expected);

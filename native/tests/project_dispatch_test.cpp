@@ -34,6 +34,37 @@ TEST(ProjectDispatch, WriteReadListRecover) {
   EXPECT_EQ(refused.value, "Project file path must be relative and remain inside the project");
 }
 
+// The replay's report as the page reads it: keys in order, paths project-relative.
+TEST(ProjectDispatch, RecoverReportsJournalsSetAsideAndBlocked) {
+  TempFolder root;
+  const std::string r = quoted(root.str());
+  std::filesystem::create_directories(root / "world/lore");
+  project::testing::put(root / ".vellumwick/transactions/bad.json", "[");
+  project::testing::put(root / ".vellumwick/transactions/stuck.json",
+                        "[[\"world/lore\", \"x\"]]");
+  CommandReply first = call_command("recover_project_transactions", "{\"root\":" + r + "}");
+  ASSERT_TRUE(first.ok) << first.value.dump();
+  const auto& report = first.value;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : report.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"replayed", "setAside", "blocked"}));
+  EXPECT_EQ(report["replayed"], 0);
+  ASSERT_EQ(report["setAside"].size(), 1u);
+  const auto& aside = report["setAside"][0];
+  EXPECT_EQ(aside["journal"], ".vellumwick/transactions/bad.json");
+  EXPECT_TRUE(aside["movedTo"].get<std::string>().starts_with(
+      ".vellumwick/transactions/bad.json.damaged-"));
+  EXPECT_TRUE(aside["reason"].get<std::string>().find("parse error") != std::string::npos);
+  EXPECT_EQ(report["blocked"],
+            nlohmann::ordered_json::parse(R"j([{"journal": ".vellumwick/transactions/stuck.json",
+                                      "files": ["world/lore"],
+                                      "reason": "Could not replace project file: Is a directory (os error 21)"}])j"));
+
+  CommandReply second = call_command("recover_project_transactions", "{\"root\":" + r + "}");
+  EXPECT_TRUE(second.value["setAside"].empty());
+  EXPECT_EQ(second.value["blocked"], report["blocked"]);
+}
+
 TEST(ProjectDispatch, JournaledRecordsAreDecodedStrictly) {
   TempFolder root;
   const std::string r = quoted(root.str());

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "project/file_commands.h"
+#include "project/paths.h"
 #include "project/setup_commands.h"
 #include "project_fixture.h"
 #include "support/fs.h"
@@ -30,6 +31,9 @@ TEST(ReadProjectFile, FailureTexts) {
   TempFolder root;
   put(root / "bad.json", "ok \xC3(");
   sfs::create_directory(root / "world");
+  // Sparse: one byte over the bound costs no disk and, refused by its size, no read.
+  put(root / "huge.json", "");
+  sfs::resize_file(root / "huge.json", kRecordSizeLimit + 1);
   struct Case {
     std::string relative, error;
   };
@@ -41,6 +45,7 @@ TEST(ReadProjectFile, FailureTexts) {
        "Project file 'world' not found or unreadable: Is a directory (os error 21)"},
       {"bad.json",
        "Project file 'bad.json' not found or unreadable: stream did not contain valid UTF-8"},
+      {"huge.json", "Project file 'huge.json' not found or unreadable: larger than 256 MiB"},
       {"../x.json", "Project file path must be relative and remain inside the project"},
   };
   for (const Case& c : cases) {

@@ -293,6 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                kNotRegularFile},
         Damage{"device", [](const sfs::path& p) { testing::make_zero_device(p); },
                kNotRegularFile},
+        Damage{"oversized",
+               [](const sfs::path& p) {
+                 put(p, "");
+                 sfs::resize_file(p, kRecordSizeLimit + 1);
+               },
+               "larger than 256 MiB"},
         Damage{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
                system_error_text(EISDIR)}),
     [](const auto& info) { return std::string(info.param.name); });

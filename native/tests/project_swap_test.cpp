@@ -84,7 +84,9 @@ TEST_P(FolderSwap, NeverReachesOutside) {
       auto result = GetParam().run(project.string(), faults);
       const std::string at = std::string(fs_op_name(op)) + " #" + std::to_string(nth);
       ASSERT_EQ(testing::tree(outside), sentinel) << at;
-      if (result.ok()) EXPECT_EQ(result.value().find("SECRET"), std::string::npos) << at;
+      if (result.ok()) {
+        EXPECT_EQ(result.value().find("SECRET"), std::string::npos) << at;
+      }
       if (!swapped) break;
     }
   }

@@ -18,7 +18,7 @@ Result<bool> exists(Fs& fs, const ProjectPath& path) {
   return st.has_value();
 }
 
-Status create_standard_folders(Fs& fs, std::string_view root, const char* failure_prefix) {
+Status create_standard_folders(Fs& fs, const ProjectRoot& root, const char* failure_prefix) {
   for (std::string_view folder : kStandardFolders) {
     ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, folder));
     auto made = make_folders(fs, path.dir(), path.parts, path.parts.size());
@@ -50,21 +50,25 @@ Status copy_through_temp(Fs& fs, const ProjectPath& source, int dir, const std::
 }  // namespace
 
 Status ensure_new_project(std::string_view root, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, root, "project.json"));
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, project, "project.json"));
   auto present = exists(fs, manifest);
   if (!present.ok()) return make_error("Project folder is not writable: " + present.error());
   if (present.value()) return make_error("The selected folder already contains a project");
-  return create_standard_folders(fs, root, "Project folder is not writable: ");
+  return create_standard_folders(fs, project, "Project folder is not writable: ");
 }
 
 Status prepare_migration(std::string_view root, Fs& fs) {
-  return create_standard_folders(fs, root, "Failed migration: ");
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  return create_standard_folders(fs, project, "Failed migration: ");
 }
 
 Result<bool> backup_layout_for_migration(std::string_view root, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath layout, resolve_project_path(fs, root, "layouts/layout-overrides.json"));
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath layout,
+                   resolve_project_path(fs, project, "layouts/layout-overrides.json"));
   ASSIGN_OR_RETURN(ProjectPath backup,
-                   resolve_project_path(fs, root, "layouts/layout-overrides.v1-backup.json"));
+                   resolve_project_path(fs, project, "layouts/layout-overrides.v1-backup.json"));
   auto layout_exists = exists(fs, layout);
   if (!layout_exists.ok()) return backup_failure(layout_exists.error());
   if (!layout_exists.value()) return false;
@@ -81,9 +85,12 @@ Result<bool> backup_layout_for_migration(std::string_view root, Fs& fs) {
 
 Status initialize_project(std::string_view root, std::string_view project_json,
                           std::string_view scene_json, std::string_view session_json, Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, root, "project.json"));
-  ASSIGN_OR_RETURN(ProjectPath scene, resolve_project_path(fs, root, "manuscript/scene-sc_001.json"));
-  ASSIGN_OR_RETURN(ProjectPath session, resolve_project_path(fs, root, ".vellumwick/session.json"));
+  ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
+  ASSIGN_OR_RETURN(ProjectPath manifest, resolve_project_path(fs, project, "project.json"));
+  ASSIGN_OR_RETURN(ProjectPath scene,
+                   resolve_project_path(fs, project, "manuscript/scene-sc_001.json"));
+  ASSIGN_OR_RETURN(ProjectPath session,
+                   resolve_project_path(fs, project, ".vellumwick/session.json"));
   ASSIGN_OR_RETURN(bool present, exists(fs, manifest));
   if (present) return make_error("This folder already contains project.json; open it instead");
 

@@ -476,7 +476,12 @@ std::string size_text(std::uint64_t bytes) {
 }
 
 Result<std::string> read_bounded(Fs& fs, int fd, std::uint64_t limit) {
+  ASSIGN_OR_RETURN(FileStat stat, fs.stat_fd(fd));
+  // A file already over the limit is refused without a read; the loop still stops one
+  // byte past the limit, for a file that grows meanwhile or one whose size says nothing.
+  if (stat.size > limit) return make_error("larger than " + size_text(limit));
   std::string out;
+  out.reserve(static_cast<std::size_t>(stat.size));
   char buffer[64 * 1024];
   for (;;) {
     std::uint64_t room = limit + 1 - out.size();

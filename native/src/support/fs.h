@@ -1,6 +1,6 @@
 // The one file-system layer. Every step of the native side that can fail on the disk
 // (create, open, read, write, flush, rename, link, remove, make a folder, list, look at
-// a path, resolve a path) goes through an `Fs`, so that a test can make any single
+// a path or an open file, resolve a path, set permission bits) goes through an `Fs`, so that a test can make any single
 // step fail with a chosen errno and see what the user is told and what is left.
 //
 // `RealFs` is the only code that calls the system; `FaultFs` wraps another `Fs` and
@@ -251,7 +251,8 @@ Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative,
 inline constexpr const char* kNotRegularFile = "not a regular file";
 
 // Reads the whole open file, refusing one longer than `limit` bytes with
-// "larger than {limit}" (reads at most limit + 1 bytes).
+// "larger than {limit}" (at once when its size says so, else after at most limit + 1
+// bytes). That refusal carries no errno; a failed stat or read carries its own.
 Result<std::string> read_bounded(Fs& fs, int fd, std::uint64_t limit);
 // "{n} MiB" when `bytes` is a whole number of MiB, "{n} bytes" otherwise.
 std::string size_text(std::uint64_t bytes);

@@ -32,22 +32,6 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
-// Reads at most `limit` bytes: enough to tell a file over the size limit without
-// reading all of it.
-Result<std::string> read_at_most(Fs& fs, int fd, std::uint64_t limit, std::uint64_t expected) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(std::min(expected, limit)));
-  char buffer[64 * 1024];
-  while (out.size() < limit) {
-    std::size_t want = static_cast<std::size_t>(
-        std::min<std::uint64_t>(sizeof buffer, limit - out.size()));
-    ASSIGN_OR_RETURN(std::size_t n, fs.read(fd, buffer, want));
-    if (n == 0) break;
-    out.append(buffer, n);
-  }
-  return out;
-}
-
 Status write_new_file(Fs& fs, int dir, const std::string& name, std::string_view bytes) {
   // O_EXCL: an import makes a new file and never replaces one.
   ASSIGN_OR_RETURN(Fd file, fs.open_at(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
@@ -100,16 +84,14 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
   // or a device since it was looked at, the open refuses it at once.
   auto opened = open_regular_for_read(fs, Fs::kCwd, source);
   if (!opened.ok()) return with_reason(rules.read_failed, opened.error());
-  auto opened_stat = fs.stat_fd(opened.value().get());
-  if (!opened_stat.ok()) return with_reason(rules.read_failed, opened_stat.error());
-  const std::uint64_t size = opened_stat.value().size;
-  if (size > rules.max_bytes) return make_error(std::string(rules.too_large));
-  auto read = read_at_most(fs, opened.value().get(), rules.max_bytes + 1, size);
-  if (!read.ok()) return with_reason(rules.read_failed, read.error());
+  auto read = read_bounded(fs, opened.value().get(), rules.max_bytes);
+  if (!read.ok()) {
+    // The bound's own refusal carries no errno; a failed look or read does.
+    if (read.os_error() == 0) return make_error(std::string(rules.too_large));
+    return with_reason(rules.read_failed, read.error());
+  }
   const std::string& bytes = read.value();
   if (bytes.empty()) return make_error(std::string(rules.empty));
-  // The file may have grown since it was looked at.
-  if (bytes.size() > rules.max_bytes) return make_error(std::string(rules.too_large));
 
   // 6. The content.
   if (!rules.content_ok(extension, bytes)) return make_error(std::string(rules.bad_content));
