@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vw-storage-XXXXXX").string();
+  explicit TempFolder(const fs::path& base = fs::temp_directory_path()) {
+    std::string pattern = (base / "vw-storage-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr);
     path_ = fs::canonical(pattern);
