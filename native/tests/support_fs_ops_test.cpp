@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "project_fixture.h"
 #include "support/fs.h"
@@ -194,6 +196,77 @@ TEST(Fs, RemoveTreeStopsAtAFaultAndFinishesOnASecondRun) {
   ASSERT_TRUE(finished.ok()) << finished.error();
   EXPECT_FALSE(present(root / "tree"));
 }
+
+TEST(Fs, RemoveTreeStopsWhenAFolderIsMovedAwayMidWalk) {
+  TempFolder root;
+  sfs::create_directories(root / "tree/sub");
+  sfs::create_directory(root / "elsewhere");
+  put(root / "elsewhere/keep", "k");
+  FaultFs faults(real_fs());
+  Fd dir = open_folder(real_fs(), root.path());
+  // Opens: the tree, its subfolder, then the subfolder's parent on the way back up.
+  faults.before_nth(FsOp::kOpen, 3,
+                    [&] { sfs::rename(root / "tree/sub", root / "elsewhere/sub"); });
+  auto removed = faults.remove_tree_at(dir.get(), "tree");
+  EXPECT_EQ(removed.error(), "a folder was moved while it was being removed");
+  EXPECT_EQ(project::testing::tree(root / "elsewhere"),
+            (std::map<std::string, std::string>{{"keep", "k"}, {"sub/", ""}}));
+}
+
+struct FailedStep {
+  const char* name;
+  FsOp op;
+  // Runs the step through `fs` in the folder `dir`; its error text, empty on success.
+  std::function<std::string(Fs& fs, int dir)> step;
+};
+
+class InjectedFault : public ::testing::TestWithParam<FailedStep> {};
+
+TEST_P(InjectedFault, FailsTheStepAndLeavesTheFolderAlone) {
+  TempFolder root;
+  put(root / "a", "one");
+  sfs::create_directory(root / "f");
+  FaultFs faults(real_fs());
+  Fd dir = open_folder(real_fs(), root.path());
+  faults.fail_nth(GetParam().op, 1, EIO);
+  EXPECT_EQ(GetParam().step(faults, dir.get()), system_error_text(EIO));
+  EXPECT_EQ(faults.injected(), 1u);
+  EXPECT_EQ(project::testing::tree(root.path()),
+            (std::map<std::string, std::string>{{"a", "one"}, {"f/", ""}}));
+}
+
+template <class R>
+std::string error_of(const R& result) {
+  return result.ok() ? "" : result.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fs, InjectedFault,
+    ::testing::Values(
+        FailedStep{"close", FsOp::kClose,
+                   [](Fs& fs, int dir) {
+                     Fd fd = std::move(real_fs().open_at(dir, "a", O_RDONLY).value());
+                     std::string error = error_of(fs.close_fd(fd));
+                     // A refused close leaves the descriptor to its owner.
+                     EXPECT_NE(fd.get(), -1);
+                     return error;
+                   }},
+        FailedStep{"rename_at2", FsOp::kRename,
+                   [](Fs& fs, int dir) {
+                     return error_of(fs.rename_at2(dir, "a", dir, "b", RENAME_NOREPLACE));
+                   }},
+        FailedStep{"stat_fs", FsOp::kStat,
+                   [](Fs& fs, int dir) { return error_of(fs.stat_fs(dir)); }},
+        FailedStep{"open_tmpfile", FsOp::kOpen,
+                   [](Fs& fs, int dir) { return error_of(fs.open_tmpfile(dir, 0600)); }},
+        FailedStep{"link_fd", FsOp::kLink,
+                   [](Fs& fs, int dir) {
+                     Fd fd = std::move(real_fs().open_tmpfile(dir, 0600).value());
+                     return error_of(fs.link_fd(fd.get(), dir, "named"));
+                   }},
+        FailedStep{"remove_dir_at", FsOp::kUnlink,
+                   [](Fs& fs, int dir) { return error_of(fs.remove_dir_at(dir, "f")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 long max_rss_kib() {
   rusage usage{};
