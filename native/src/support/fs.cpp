@@ -339,7 +339,7 @@ Result<Fd> RealFs::open_tmpfile(int dir, mode_t mode) {
 
 Status RealFs::link_fd(int fd, int dir, const std::string& name) {
   if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return {};
-  // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH on older kernels and answers ENOENT
+  // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH on most kernels and answers ENOENT
   // without it; the descriptor's entry in /proc reaches the same file unprivileged.
   if (errno != ENOENT) return errno_error();
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
