@@ -13,6 +13,7 @@
 //  - a journaled set is all old or all new;
 //  - the next save of the same records succeeds and leaves no sibling or journal.
 #include <fcntl.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,6 +326,32 @@ const ModelCase kModelCases[] = {
        ASSERT_TRUE(fs.fsync(root).ok());
      },
      {{"copy.json", "old"}, {"f/", ""}}},
+    {"NamedUnnamedFileHoldsItsFlushedData",
+     [](Fs& fs, int root) {
+       Fd file = std::move(fs.open_tmpfile(root, 0666).value());
+       ASSERT_TRUE(write_all(fs, file.get(), "draft").ok());
+       ASSERT_TRUE(fs.fsync(file.get()).ok());
+       ASSERT_TRUE(fs.link_fd(file.get(), root, "named").ok());
+       ASSERT_TRUE(fs.fsync(root).ok());
+     },
+     {{"f/", ""}, {"named", "draft"}, {"old.json", "old"}}},
+    {"NamingAnUnnamedFileIsLostWithoutAFolderFlush",
+     [](Fs& fs, int root) {
+       Fd file = std::move(fs.open_tmpfile(root, 0666).value());
+       ASSERT_TRUE(fs.fsync(file.get()).ok());
+       ASSERT_TRUE(fs.link_fd(file.get(), root, "named").ok());
+     },
+     kUntouched},
+    {"FlushedExchangeSwapsTheNames",
+     [](Fs& fs, int root) {
+       ASSERT_TRUE(fs.fsync(make_file(fs, root, "new.json", "new").get()).ok());
+       ASSERT_TRUE(fs.rename_at2(root, "new.json", root, "old.json", RENAME_EXCHANGE).ok());
+       ASSERT_TRUE(fs.fsync(root).ok());
+     },
+     {{"f/", ""}, {"new.json", "old"}, {"old.json", "new"}}},
+    {"FolderRemovalIsUndoneWithoutAFolderFlush",
+     [](Fs& fs, int root) { ASSERT_TRUE(fs.remove_dir_at(root, "f").value()); },
+     kUntouched},
 };
 
 class CrashFsModel : public ::testing::TestWithParam<ModelCase> {

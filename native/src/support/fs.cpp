@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,6 +59,8 @@ FileStat file_stat_of(const struct stat& st) {
   out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
                  st.st_mtim.tv_nsec;
   out.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
   return out;
 }
 
@@ -150,6 +154,8 @@ const char* fs_op_name(FsOp op) {
     case FsOp::kList: return "list";
     case FsOp::kRealpath: return "realpath";
     case FsOp::kChmod: return "chmod";
+    case FsOp::kClose: return "close";
+    case FsOp::kCopy: return "copy";
   }
   return "?";
 }
@@ -290,6 +296,72 @@ Status RealFs::chmod_fd(int fd, mode_t mode) {
   return {};
 }
 
+Status RealFs::close_fd(Fd& fd) {
+  if (::close(fd.release()) != 0) return errno_error();
+  return {};
+}
+
+namespace {
+
+const char* rename_flag_name(unsigned flags) {
+  if (flags == RENAME_NOREPLACE) return "RENAME_NOREPLACE";
+  if (flags == RENAME_EXCHANGE) return "RENAME_EXCHANGE";
+  return "the rename flags";
+}
+
+}  // namespace
+
+Status RealFs::rename_at2(int from_dir, const std::string& from, int to_dir,
+                          const std::string& to, unsigned flags) {
+  if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), flags) == 0) return {};
+  const int error = errno;
+  // EINVAL is what a file system without support for a flag answers.
+  if (flags != 0 && (error == EINVAL || error == ENOSYS)) {
+    return Error{std::string("the file system refused ") + rename_flag_name(flags) + ": " +
+                     system_error_text(error),
+                 error};
+  }
+  return system_error(error);
+}
+
+Result<FsSpace> RealFs::stat_fs(int fd) {
+  struct statvfs st;
+  if (::fstatvfs(fd, &st) != 0) return errno_error();
+  return FsSpace{static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize,
+                 static_cast<std::uint64_t>(st.f_blocks) * st.f_frsize};
+}
+
+Result<Fd> RealFs::open_tmpfile(int dir, mode_t mode) {
+  int fd = open_retrying(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (fd < 0) return errno_error();
+  return Fd(fd);
+}
+
+Status RealFs::link_fd(int fd, int dir, const std::string& name) {
+  if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return {};
+  // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH on most kernels and answers ENOENT
+  // without it; the descriptor's entry in /proc reaches the same file unprivileged.
+  if (errno != ENOENT) return errno_error();
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, path.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno_error();
+  return {};
+}
+
+Result<bool> RealFs::remove_dir_at(int dir, const std::string& name) {
+  if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0) return true;
+  if (errno == ENOENT) return false;
+  return errno_error();
+}
+
+Result<std::size_t> RealFs::copy_range(int from, int to, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size, 0);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return errno_error();
+  }
+}
+
 Fs& real_fs() {
   static RealFs fs;
   return fs;
@@ -426,7 +498,139 @@ Status FaultFs::chmod_fd(int fd, mode_t mode) {
   return inner_.chmod_fd(fd, mode);
 }
 
+Status FaultFs::close_fd(Fd& fd) {
+  VW_FAULT_POINT(FsOp::kClose);
+  return inner_.close_fd(fd);
+}
+
+Status FaultFs::rename_at2(int from_dir, const std::string& from, int to_dir,
+                           const std::string& to, unsigned flags) {
+  VW_FAULT_POINT(FsOp::kRename);
+  return inner_.rename_at2(from_dir, from, to_dir, to, flags);
+}
+
+Result<FsSpace> FaultFs::stat_fs(int fd) {
+  VW_FAULT_POINT(FsOp::kStat);
+  return inner_.stat_fs(fd);
+}
+
+Result<Fd> FaultFs::open_tmpfile(int dir, mode_t mode) {
+  VW_FAULT_POINT(FsOp::kOpen);
+  return inner_.open_tmpfile(dir, mode);
+}
+
+Status FaultFs::link_fd(int fd, int dir, const std::string& name) {
+  VW_FAULT_POINT(FsOp::kLink);
+  return inner_.link_fd(fd, dir, name);
+}
+
+Result<bool> FaultFs::remove_dir_at(int dir, const std::string& name) {
+  VW_FAULT_POINT(FsOp::kUnlink);
+  return inner_.remove_dir_at(dir, name);
+}
+
+Result<std::size_t> FaultFs::copy_range(int from, int to, std::size_t size) {
+  VW_FAULT_POINT(FsOp::kCopy);
+  return inner_.copy_range(from, to, size);
+}
+
 #undef VW_FAULT_POINT
+
+// ---- composed steps ----------------------------------------------------------
+
+namespace {
+
+constexpr int kWalkFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+
+// Where the walk of remove_tree_at came down from: the parent folder's identity and
+// the name of the folder it entered.
+struct Descent {
+  std::uint64_t device;
+  std::uint64_t inode;
+  std::string name;
+};
+
+}  // namespace
+
+Result<bool> Fs::remove_tree_at(int dir, const std::string& name) {
+  ASSIGN_OR_RETURN(std::optional<FileStat> top, stat_at(dir, name, /*follow=*/false));
+  if (!top) return false;
+  if (top->kind != FileKind::kDirectory) return unlink_at(dir, name);
+  ASSIGN_OR_RETURN(Fd current, open_at(dir, name, kWalkFlags));
+  std::vector<Descent> path;
+  for (;;) {
+    ASSIGN_OR_RETURN(std::vector<DirEntry> entries, list_dir(current.get()));
+    bool descended = false;
+    for (const DirEntry& entry : entries) {
+      std::optional<FileKind> kind = entry.kind;
+      if (!kind) {
+        ASSIGN_OR_RETURN(std::optional<FileStat> stat,
+                         stat_at(current.get(), entry.name, /*follow=*/false));
+        if (!stat) continue;
+        kind = stat->kind;
+      }
+      if (*kind == FileKind::kDirectory) {
+        Result<Fd> child = open_at(current.get(), entry.name, kWalkFlags);
+        if (child.ok()) {
+          ASSIGN_OR_RETURN(FileStat here, stat_fd(current.get()));
+          path.push_back(Descent{here.device, here.inode, entry.name});
+          current = std::move(child).value();
+          descended = true;
+          break;
+        }
+        // Gone meanwhile, or swapped for a link or a file: removed as what it is now.
+        const int error = child.os_error();
+        if (error == ENOENT) continue;
+        if (error != ENOTDIR && error != ELOOP) return std::move(child).take_error();
+      }
+      RETURN_IF_ERROR(unlink_at(current.get(), entry.name));
+    }
+    if (descended) continue;
+    if (path.empty()) break;
+    // The folder is empty: climb to its parent and remove it there.
+    ASSIGN_OR_RETURN(Fd parent, open_at(current.get(), "..", kWalkFlags));
+    ASSIGN_OR_RETURN(FileStat above, stat_fd(parent.get()));
+    if (above.device != path.back().device || above.inode != path.back().inode)
+      return make_error("a folder was moved while it was being removed");
+    current = std::move(parent);
+    RETURN_IF_ERROR(remove_dir_at(current.get(), path.back().name));
+    path.pop_back();
+  }
+  current = Fd();
+  return remove_dir_at(dir, name);
+}
+
+Result<std::uint64_t> Fs::copy_fd(int from, int to, std::optional<std::uint64_t> limit) {
+  constexpr std::size_t kChunk = 8 * 1024 * 1024;
+  auto want = [&](std::uint64_t copied, std::size_t most) {
+    if (!limit) return most;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(*limit - copied, most));
+  };
+  std::uint64_t copied = 0;
+  bool in_kernel = true;
+  std::unique_ptr<char[]> buffer;
+  constexpr std::size_t kBuffer = 64 * 1024;
+  while (!limit || copied < *limit) {
+    if (in_kernel) {
+      Result<std::size_t> moved = copy_range(from, to, want(copied, kChunk));
+      if (moved.ok()) {
+        if (moved.value() == 0) break;
+        copied += moved.value();
+        continue;
+      }
+      const int error = moved.os_error();
+      if (error != EXDEV && error != ENOSYS && error != EINVAL && error != EOPNOTSUPP)
+        return std::move(moved).take_error();
+      in_kernel = false;
+      buffer = std::make_unique<char[]>(kBuffer);
+    }
+    ASSIGN_OR_RETURN(std::size_t n, read(from, buffer.get(), want(copied, kBuffer)));
+    if (n == 0) break;
+    RETURN_IF_ERROR(write_all(*this, to, std::string_view(buffer.get(), n)));
+    copied += n;
+  }
+  return copied;
+}
 
 // ---- helpers ---------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The one file-system layer. Every step of the native side that can fail on the disk
-// (create, open, read, write, flush, rename, link, remove, make a folder, list, look at
-// a path or an open file, resolve a path, set permission bits) goes through an `Fs`, so that a test can make any single
+// (create, open, read, write, flush, close, rename, link, remove, make a folder, list,
+// look at a path, an open file or its file system, resolve a path, set permission bits,
+// copy) goes through an `Fs`, so that a test can make any single
 // step fail with a chosen errno and see what the user is told and what is left.
 //
 // `RealFs` is the only code that calls the system; `FaultFs` wraps another `Fs` and
@@ -61,6 +62,16 @@ struct FileStat {
   std::int64_t mtime_ns = 0;
   // The permission bits (mode & 07777).
   std::uint32_t mode = 0;
+  // Which file this is: the same pair names the same file.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// The room on the file system that holds an open file.
+struct FsSpace {
+  // What an unprivileged writer may still use.
+  std::uint64_t free_bytes = 0;
+  std::uint64_t total_bytes = 0;
 };
 
 struct DirEntry {
@@ -84,6 +95,8 @@ enum class FsOp {
   kList,
   kRealpath,
   kChmod,
+  kClose,
+  kCopy,
 };
 const char* fs_op_name(FsOp op);
 
@@ -131,6 +144,42 @@ class Fs {
                                   mode_t mode = 0) = 0;
   // fchmod of an open descriptor: sets its permission bits. Counted as FsOp::kChmod.
   virtual Status chmod_fd(int fd, mode_t mode) = 0;
+  // Closes `fd` and reports what close said (a late write error of some file systems).
+  // The descriptor is released even when close fails, and close is never retried.
+  virtual Status close_fd(Fd& fd) = 0;
+  // renameat2 with `flags`: RENAME_NOREPLACE fails with EEXIST when `to` exists,
+  // RENAME_EXCHANGE swaps two names that both exist. A file system that refuses the
+  // flag fails with "the file system refused {flag}: {system text}". Counted as
+  // FsOp::kRename.
+  virtual Status rename_at2(int from_dir, const std::string& from, int to_dir,
+                            const std::string& to, unsigned flags) = 0;
+  // fstatvfs of an open descriptor. Counted as FsOp::kStat.
+  virtual Result<FsSpace> stat_fs(int fd) = 0;
+  // An unnamed file in the folder `dir` (O_TMPFILE, read and write), to be named with
+  // link_fd once it is complete. Counted as FsOp::kOpen.
+  virtual Result<Fd> open_tmpfile(int dir, mode_t mode) = 0;
+  // Gives the open file `fd` the name `name` in `dir`; EEXIST when the name is taken.
+  // Counted as FsOp::kLink.
+  virtual Status link_fd(int fd, int dir, const std::string& name) = 0;
+  // unlinkat(dir, name, AT_REMOVEDIR): true when an empty folder was removed, false
+  // when nothing was there. Counted as FsOp::kUnlink.
+  virtual Result<bool> remove_dir_at(int dir, const std::string& name) = 0;
+  // One copy_file_range call between the current offsets of two descriptors (EINTR
+  // retried): bytes copied, 0 at the end of `from`. Counted as FsOp::kCopy.
+  virtual Result<std::size_t> copy_range(int from, int to, std::size_t size) = 0;
+
+  // Removes `name` and, when it is a folder, everything below it: true when something
+  // was removed, false when nothing was there. A link is removed as a link and never
+  // followed; every folder is opened with O_NOFOLLOW | O_DIRECTORY. The walk holds
+  // two descriptors at most and no recursion, so any depth works; climbing back up
+  // checks that the parent is still the folder it came from.
+  Result<bool> remove_tree_at(int dir, const std::string& name);
+  // Copies from the current offset of `from` to that of `to` until the end of `from`
+  // or `limit` bytes: the count copied. Uses copy_range in chunks and falls back to
+  // read and write through a small buffer where the kernel cannot copy between the
+  // two (EXDEV, ENOSYS, EINVAL, EOPNOTSUPP), so no file is ever held in memory.
+  Result<std::uint64_t> copy_fd(int from, int to,
+                                std::optional<std::uint64_t> limit = std::nullopt);
 };
 
 // The system itself.
@@ -156,6 +205,14 @@ class RealFs final : public Fs {
   Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
                           mode_t mode) override;
   Status chmod_fd(int fd, mode_t mode) override;
+  Status close_fd(Fd& fd) override;
+  Status rename_at2(int from_dir, const std::string& from, int to_dir,
+                    const std::string& to, unsigned flags) override;
+  Result<FsSpace> stat_fs(int fd) override;
+  Result<Fd> open_tmpfile(int dir, mode_t mode) override;
+  Status link_fd(int fd, int dir, const std::string& name) override;
+  Result<bool> remove_dir_at(int dir, const std::string& name) override;
+  Result<std::size_t> copy_range(int from, int to, std::size_t size) override;
 };
 
 // RealFs::open_beneath's fallback where openat2 is missing: every component is opened
@@ -216,6 +273,14 @@ class FaultFs final : public Fs {
   Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
                           mode_t mode) override;
   Status chmod_fd(int fd, mode_t mode) override;
+  Status close_fd(Fd& fd) override;
+  Status rename_at2(int from_dir, const std::string& from, int to_dir,
+                    const std::string& to, unsigned flags) override;
+  Result<FsSpace> stat_fs(int fd) override;
+  Result<Fd> open_tmpfile(int dir, mode_t mode) override;
+  Status link_fd(int fd, int dir, const std::string& name) override;
+  Result<bool> remove_dir_at(int dir, const std::string& name) override;
+  Result<std::size_t> copy_range(int from, int to, std::size_t size) override;
 
  private:
   // Counts the call; its errno when this call is to fail, 0 otherwise.

@@ -4,6 +4,7 @@
 #include "crash_fs.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -256,6 +257,71 @@ Result<std::size_t> CrashFs::read_at(int fd, char* buffer, std::size_t size,
 Status CrashFs::chmod_fd(int fd, mode_t mode) {
   if (!proceed(false)) return stopped();
   return inner_.chmod_fd(fd, mode);
+}
+
+Status CrashFs::close_fd(Fd& fd) {
+  if (!proceed(false)) return stopped();
+  return inner_.close_fd(fd);
+}
+
+Status CrashFs::rename_at2(int from_dir, const std::string& from, int to_dir,
+                           const std::string& to, unsigned flags) {
+  if (!proceed(false)) return stopped();
+  // The crash model covers only these two flags; no save uses another.
+  if (flags != RENAME_NOREPLACE && flags != RENAME_EXCHANGE) return stopped();
+  auto source = entry_of(from_dir, from);
+  auto destination = entry_of(to_dir, to);
+  auto id = id_at(from_dir, from);
+  auto other = flags == RENAME_EXCHANGE ? id_at(to_dir, to) : std::nullopt;
+  RETURN_IF_ERROR(inner_.rename_at2(from_dir, from, to_dir, to, flags));
+  if (source && destination && source->first == destination->first) {
+    pending_[source->first].push_back(
+        Change{{source->second, other}, {destination->second, id}});
+  } else {
+    record(source, other);
+    record(destination, id);
+  }
+  return {};
+}
+
+Result<FsSpace> CrashFs::stat_fs(int fd) {
+  if (!proceed(false)) return stopped();
+  return inner_.stat_fs(fd);
+}
+
+Result<Fd> CrashFs::open_tmpfile(int dir, mode_t mode) {
+  if (!proceed(false)) return stopped();
+  Result<Fd> opened = inner_.open_tmpfile(dir, mode);
+  struct stat st;
+  if (opened.ok() && ::fstat(opened.value().get(), &st) == 0)
+    fresh_id({st.st_dev, st.st_ino}, /*folder=*/false);
+  return opened;
+}
+
+Status CrashFs::link_fd(int fd, int dir, const std::string& name) {
+  if (!proceed(false)) return stopped();
+  auto destination = entry_of(dir, name);
+  RETURN_IF_ERROR(inner_.link_fd(fd, dir, name));
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    auto known = ids_.find({st.st_dev, st.st_ino});
+    record(destination, known != ids_.end() ? known->second
+                                            : fresh_id({st.st_dev, st.st_ino}, false));
+  }
+  return {};
+}
+
+Result<bool> CrashFs::remove_dir_at(int dir, const std::string& name) {
+  if (!proceed(false)) return stopped();
+  auto entry = entry_of(dir, name);
+  auto removed = inner_.remove_dir_at(dir, name);
+  if (removed.ok() && removed.value()) record(entry, std::nullopt);
+  return removed;
+}
+
+Result<std::size_t> CrashFs::copy_range(int from, int to, std::size_t size) {
+  if (!proceed(false)) return stopped();
+  return inner_.copy_range(from, to, size);
 }
 
 void CrashFs::lose_power(std::optional<std::uint64_t> seed) {

@@ -8,10 +8,11 @@
 //  - File data is durable when the file is flushed (fsync on any of its descriptors):
 //    the flushed bytes are then the file's durable contents. A file that was never
 //    flushed has no durable data: after a power loss it is empty if its name survives.
-//  - Folder entries are durable when the folder is flushed. Every create, mkdir, link,
-//    unlink and rename is one entry change in each folder it touches: a rename within
-//    one folder is one change that moves the name, a rename between two folders is a
-//    removal in one and an addition in the other. A folder's flush makes its whole
+//  - Folder entries are durable when the folder is flushed. Every create, mkdir, link
+//    (also naming an unnamed file), unlink, folder removal and rename is one entry
+//    change in each folder it touches: a rename within one folder is one change that
+//    moves the name (an exchange swaps two), a rename between two folders is a removal
+//    in one and an addition in the other. A folder's flush makes its whole
 //    current listing durable. Flushing a folder does not flush the files in it, nor
 //    the entry that names the folder in its parent.
 //  - Everything below the root when the CrashFs is made counts as durable.
@@ -92,6 +93,18 @@ class CrashFs final : public Fs {
                           mode_t mode) override;
   // Permission bits are not modelled: a file keeps its current ones.
   Status chmod_fd(int fd, mode_t mode) override;
+  Status close_fd(Fd& fd) override;
+  // RENAME_NOREPLACE is a rename; RENAME_EXCHANGE swaps the two names. Other flags are
+  // not modelled and fail with EIO.
+  Status rename_at2(int from_dir, const std::string& from, int to_dir,
+                    const std::string& to, unsigned flags) override;
+  Result<FsSpace> stat_fs(int fd) override;
+  // The unnamed file is known to the model at once, so its flushed data counts; it
+  // enters its folder as an entry change when link_fd names it.
+  Result<Fd> open_tmpfile(int dir, mode_t mode) override;
+  Status link_fd(int fd, int dir, const std::string& name) override;
+  Result<bool> remove_dir_at(int dir, const std::string& name) override;
+  Result<std::size_t> copy_range(int from, int to, std::size_t size) override;
 
  private:
   using Id = std::uint64_t;
