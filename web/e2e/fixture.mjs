@@ -16,7 +16,8 @@ const screenshotDir = path.resolve(here, "../../build/test-results/screenshots")
  * Registers the file's before/after/beforeEach hooks and returns the object they fill in:
  * `host` (none when `host` is false), `browser` and `page` once the hooks ran, `promptAnswers` (the page's prompts are
  * answered from it when `prompts` is set), `folders` (removed at the end) and `screenshotDir`
- * (made when `screenshots` is set).
+ * (made when `screenshots` is set). `setUp(fixture)` runs last in the same hook: a file's own
+ * before() would not wait for this one, as top-level before hooks may run side by side.
  *
  * Before each test: `fresh` empties the prompt answers and opens the application afresh with
  * nothing stored but `stored`; `reset` only resets the host.
@@ -29,6 +30,7 @@ export function useBrowserFixture({
   fresh = false,
   stored = {},
   reset = false,
+  setUp,
 } = {}) {
   const fixture = {
     host: undefined,
@@ -45,6 +47,7 @@ export function useBrowserFixture({
     fixture.page = fixture.browser.page;
     if (prompts) answerPrompts(fixture.page, fixture.promptAnswers);
     if (screenshots) await mkdir(screenshotDir, { recursive: true });
+    if (setUp) await setUp(fixture);
   });
 
   after(async () => {
