@@ -14,10 +14,10 @@ const screenshotDir = path.resolve(here, "../../build/test-results/screenshots")
 
 /**
  * Registers the file's before/after/beforeEach hooks and returns the object they fill in:
- * `host` (none when `host` is false), `browser` and `page` once the hooks ran, `promptAnswers` (the page's prompts are
- * answered from it when `prompts` is set), `folders` (removed at the end) and `screenshotDir`
- * (made when `screenshots` is set). `setUp(fixture)` runs last in the same hook: a file's own
- * before() would not wait for this one, as top-level before hooks may run side by side.
+ * `host` (none when `host` is false), `browser` and `page`; `promptAnswers`, from which the
+ * page's prompts are answered when `prompts` is set; `folders`, removed at the end; and
+ * `screenshotDir`, made when `screenshots` is set. `setUp(fixture)` runs last in the same
+ * hook, since a file's own top-level before() would not wait for this one.
  *
  * Before each test: `fresh` empties the prompt answers and opens the application afresh with
  * nothing stored but `stored`; `reset` only resets the host.
