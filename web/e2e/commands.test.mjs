@@ -1,25 +1,12 @@
 // The command interface as the page sees it: replies and rejections, the permission
 // check, the opener's scope, dialogs answered from the queue and the test controls.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { invoke, launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { invoke, logOf, openApp } from "./harness.mjs";
 
-let host;
-let browser;
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host);
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-});
-
-beforeEach(() => host.control("/test/reset", {}));
+const app = useBrowserFixture({ reset: true, setUp: ({ page, host }) => openApp(page, host) });
 
 describe("invoke", () => {
   const cases = [
@@ -49,23 +36,23 @@ describe("invoke", () => {
   ];
   for (const c of cases) {
     it(`${c.name} ${c.ok ? "resolves with" : "rejects with the bare string"} ${JSON.stringify(c.value)}`, async () => {
-      const outcome = await invoke(browser.page, c.name, c.args);
+      const outcome = await invoke(app.page, c.name, c.args);
       assert.deepEqual(outcome, { ok: c.ok, value: c.value, type: typeof c.value });
     });
   }
 
   it("a refused command runs nothing but is still logged as called", async () => {
-    await invoke(browser.page, "plugin:window|minimize", { label: "main" });
-    assert.deepEqual(await logOf(host, ["plugin:window|minimize"]), [
+    await invoke(app.page, "plugin:window|minimize", { label: "main" });
+    assert.deepEqual(await logOf(app.host, ["plugin:window|minimize"]), [
       { command: "plugin:window|minimize", args: { label: "main" } },
     ]);
-    assert.deepEqual(await host.control("/test/state"), { fullscreen: true, closed: false });
+    assert.deepEqual(await app.host.control("/test/state"), { fullscreen: true, closed: false });
   });
 });
 
 describe("window state", () => {
   it("set_fullscreen and close change the recorded state, and reset restores the start", async () => {
-    const page = browser.page;
+    const page = app.page;
     assert.equal((await invoke(page, "plugin:window|set_fullscreen", { label: "main", value: false })).ok, true);
     assert.deepEqual(await invoke(page, "plugin:window|is_fullscreen", { label: "main" }), {
       ok: true,
@@ -73,9 +60,9 @@ describe("window state", () => {
       type: "boolean",
     });
     assert.equal((await invoke(page, "plugin:window|close", { label: "main" })).ok, true);
-    assert.deepEqual(await host.control("/test/state"), { fullscreen: false, closed: true });
-    await host.control("/test/reset", {});
-    assert.deepEqual(await host.control("/test/state"), { fullscreen: true, closed: false });
+    assert.deepEqual(await app.host.control("/test/state"), { fullscreen: false, closed: true });
+    await app.host.control("/test/reset", {});
+    assert.deepEqual(await app.host.control("/test/state"), { fullscreen: true, closed: false });
   });
 });
 
@@ -83,9 +70,9 @@ describe("opener", () => {
   const allowed = ["http://example.com/a", "https://example.com/b?c=d", "mailto:ink@example.com", "tel:+441234"];
   for (const url of allowed) {
     it(`open_url ${url} goes to the system's handler`, async () => {
-      const outcome = await invoke(browser.page, "plugin:opener|open_url", { url });
+      const outcome = await invoke(app.page, "plugin:opener|open_url", { url });
       assert.deepEqual(outcome, { ok: true, value: null, type: "object" });
-      assert.deepEqual(await host.control("/test/opened"), [{ kind: "url", value: url }]);
+      assert.deepEqual(await app.host.control("/test/opened"), [{ kind: "url", value: url }]);
     });
   }
 
@@ -99,34 +86,34 @@ describe("opener", () => {
   ];
   for (const c of refused) {
     it(`open_url ${JSON.stringify(c.args)} is refused`, async () => {
-      const outcome = await invoke(browser.page, "plugin:opener|open_url", c.args);
+      const outcome = await invoke(app.page, "plugin:opener|open_url", c.args);
       assert.deepEqual(outcome, { ok: false, value: c.error, type: "string" });
-      assert.deepEqual(await host.control("/test/opened"), []);
+      assert.deepEqual(await app.host.control("/test/opened"), []);
     });
   }
 
   it("open_path opens any path with the default handler", async () => {
     const path = "/tmp/exports/The Long Winter.docx";
-    assert.equal((await invoke(browser.page, "plugin:opener|open_path", { path })).ok, true);
-    assert.deepEqual(await host.control("/test/opened"), [{ kind: "path", value: path }]);
+    assert.equal((await invoke(app.page, "plugin:opener|open_path", { path })).ok, true);
+    assert.deepEqual(await app.host.control("/test/opened"), [{ kind: "path", value: path }]);
   });
 });
 
 describe("dialogs", () => {
   it("confirmations take the queued answers in order, then count as No", async () => {
-    await host.control("/test/dialogs", { answers: [true, false] });
+    await app.host.control("/test/dialogs", { answers: [true, false] });
     const ask = () =>
-      invoke(browser.page, "plugin:dialog|message", { message: "Delete this scene?", buttons: "YesNo" });
+      invoke(app.page, "plugin:dialog|message", { message: "Delete this scene?", buttons: "YesNo" });
     assert.equal((await ask()).value, true);
     assert.equal((await ask()).value, false);
     assert.equal((await ask()).value, false);
   });
 
   it("open and save dialogs take paths, lists or null, and cancel when nothing is queued", async () => {
-    await host.control("/test/dialogs", {
+    await app.host.control("/test/dialogs", {
       answers: ["/tmp/cover.png", ["/tmp/a.png", "/tmp/b.png"], null, "/tmp/book.pdf"],
     });
-    const page = browser.page;
+    const page = app.page;
     const open = (options) => invoke(page, "plugin:dialog|open", { options });
     const save = () => invoke(page, "plugin:dialog|save", { options: { title: "Export" } });
     assert.equal((await open({ multiple: false })).value, "/tmp/cover.png");
@@ -139,19 +126,19 @@ describe("dialogs", () => {
 
 describe("test controls", () => {
   it("/test/fail answers the given text for the next N calls only", async () => {
-    await host.control("/test/fail", { command: "plugin:app|version", error: "disk on fire", times: 2 });
-    const version = () => invoke(browser.page, "plugin:app|version", {});
+    await app.host.control("/test/fail", { command: "plugin:app|version", error: "disk on fire", times: 2 });
+    const version = () => invoke(app.page, "plugin:app|version", {});
     assert.deepEqual(await version(), { ok: false, value: "disk on fire", type: "string" });
     assert.deepEqual(await version(), { ok: false, value: "disk on fire", type: "string" });
     assert.deepEqual(await version(), { ok: true, value: "0.11.0", type: "string" });
   });
 
   it("/test/log lists the calls with their arguments in order", async () => {
-    const page = browser.page;
+    const page = app.page;
     await invoke(page, "plugin:app|version", {});
     await invoke(page, "plugin:opener|open_url", { url: "https://example.com/" });
     await invoke(page, "plugin:app|version", {});
-    assert.deepEqual(await logOf(host, ["plugin:app|version", "plugin:opener|open_url"]), [
+    assert.deepEqual(await logOf(app.host, ["plugin:app|version", "plugin:opener|open_url"]), [
       { command: "plugin:app|version", args: {} },
       { command: "plugin:opener|open_url", args: { url: "https://example.com/" } },
       { command: "plugin:app|version", args: {} },
@@ -159,8 +146,8 @@ describe("test controls", () => {
   });
 
   it("a slow command holds up the one that arrived after it", async () => {
-    const page = browser.page;
-    await host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 300 });
+    const page = app.page;
+    await app.host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 300 });
     // The second call is sent only once the host has begun the first.
     await page.evaluate(() => {
       window.__vwGate = new Promise((resolve) => (window.__vwOpenGate = resolve));
@@ -177,7 +164,7 @@ describe("test controls", () => {
     await waitForLog(["plugin:window|is_fullscreen"]);
     await page.evaluate(() => window.__vwOpenGate());
     assert.deepEqual(await finished, ["plugin:window|is_fullscreen", "plugin:app|version"]);
-    await host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 0 });
+    await app.host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 0 });
   });
 });
 
@@ -185,7 +172,7 @@ describe("test controls", () => {
 // while a command runs.
 async function waitForLog(names) {
   for (;;) {
-    const seen = (await logOf(host, names)).map((entry) => entry.command);
+    const seen = (await logOf(app.host, names)).map((entry) => entry.command);
     if (names.every((name) => seen.includes(name))) return;
     await new Promise((resolve) => setTimeout(resolve, 10));
   }

@@ -4,15 +4,10 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
 import { editorPageLoader } from "./testPageBundle.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-// Beside the main road's screenshots, which the test run keeps.
-const screenshotDir = path.resolve(here, "../../build/test-results/screenshots");
 
 const text = (value, marks) => (marks ? { type: "text", text: value, marks } : { type: "text", text: value });
 const para = (...content) => (content.length > 0 ? { type: "paragraph", content } : { type: "paragraph" });
@@ -20,22 +15,16 @@ const doc = (...content) => ({ type: "doc", content });
 const sceneBreak = { type: "horizontalRule", attrs: { role: "scene-break" } };
 const font = (family, fontSize) => [{ type: "fontFamily", attrs: { family, fontSize } }];
 
-let browser;
-let page;
 let load;
-
-before(async () => {
-  load = await editorPageLoader();
-  browser = await launchBrowser();
-  page = browser.page;
-  await load(page);
+const app = useBrowserFixture({
+  host: false,
+  async setUp({ page }) {
+    load = await editorPageLoader();
+    await load(page);
+  },
 });
 
-after(async () => {
-  await browser?.close();
-});
-
-const call = (name, ...args) => page.evaluate(([n, a]) => window.__vwEditor[n](...a), [name, args]);
+const call = (name, ...args) => app.page.evaluate(([n, a]) => window.__vwEditor[n](...a), [name, args]);
 const log = () => call("log");
 const editorDocument = () => call("document");
 
@@ -48,16 +37,16 @@ async function mount(content, options) {
 async function settled(action) {
   const seen = (await log()).selections.length;
   await action();
-  await page.waitForFunction((count) => window.__vwEditor.log().selections.length > count, seen);
+  await app.page.waitForFunction((count) => window.__vwEditor.log().selections.length > count, seen);
 }
-const move = (key) => settled(() => page.keyboard.press(key));
+const move = (key) => settled(() => app.page.keyboard.press(key));
 
 // Clicks the caret to the start of the first block or below the last one (the end),
 // then forgets what that reported.
 async function caretAt(where) {
-  if (where === "start") await page.click(".draft-editor > :first-child", { position: { x: 1, y: 8 } });
-  else await page.click(".draft-editor", { position: { x: 100, y: 500 } });
-  await page.waitForFunction(() => document.activeElement?.classList.contains("draft-editor"));
+  if (where === "start") await app.page.click(".draft-editor > :first-child", { position: { x: 1, y: 8 } });
+  else await app.page.click(".draft-editor", { position: { x: 100, y: 500 } });
+  await app.page.waitForFunction(() => document.activeElement?.classList.contains("draft-editor"));
   await call("clearLog");
 }
 
@@ -67,7 +56,7 @@ describe("reporting", () => {
   it("reports one typed letter once, with the whole document and its counts", async () => {
     await mount(doc(para(text("Hello"))));
     await caretAt("end");
-    await page.keyboard.type("!");
+    await app.page.keyboard.type("!");
     const { changes } = await log();
     const expected = doc(para(text("Hello!")));
     assert.deepEqual(changes, [{ document: expected, counts: { wordCount: 1, characterCount: JSON.stringify(expected).length } }]);
@@ -85,7 +74,7 @@ describe("reporting", () => {
   it("reports nothing for clicks into a scene that ends with a scene break", async () => {
     await mount(doc(para(text("Before")), sceneBreak));
     await call("clearLog");
-    await page.click(".draft-editor p");
+    await app.page.click(".draft-editor p");
     await move("ArrowLeft");
     assert.deepEqual((await log()).changes, []);
   });
@@ -93,9 +82,9 @@ describe("reporting", () => {
   it("takes a document passed in without reporting it; the same document again changes nothing", async () => {
     await mount(doc(para(text("first"))));
     await call("setContent", doc(para(text("restored copy"))));
-    assert.equal(await page.textContent(".draft-editor"), "restored copy");
+    assert.equal(await app.page.textContent(".draft-editor"), "restored copy");
     await call("setContent", doc(para(text("restored copy"))));
-    assert.equal(await page.textContent(".draft-editor"), "restored copy");
+    assert.equal(await app.page.textContent(".draft-editor"), "restored copy");
     assert.deepEqual((await log()).changes, []);
   });
 
@@ -123,7 +112,7 @@ describe("keys", () => {
       await mount(start);
       await caretAt("start");
       await move("ArrowRight");
-      for (const key of keys) await page.keyboard.press(key);
+      for (const key of keys) await app.page.keyboard.press(key);
       assert.deepEqual(await lastChange(), expected);
     });
   }
@@ -131,7 +120,7 @@ describe("keys", () => {
 
 describe("paragraph focus", () => {
   const marked = () =>
-    page.evaluate(() => {
+    app.page.evaluate(() => {
       const root = document.querySelector(".draft-editor");
       return {
         active: [...root.querySelectorAll(".wickglass-active-paragraph")].map((element) => element.textContent),
@@ -154,13 +143,13 @@ describe("paragraph focus", () => {
 });
 
 describe("toolbar", () => {
-  const pickers = () => page.evaluate(() => [...document.querySelectorAll(".toolbar select")].map((select) => select.value));
-  const activeButtons = () => page.evaluate(() => [...document.querySelectorAll(".toolbar button.active")].map((b) => b.textContent));
+  const pickers = () => app.page.evaluate(() => [...document.querySelectorAll(".toolbar select")].map((select) => select.value));
+  const activeButtons = () => app.page.evaluate(() => [...document.querySelectorAll(".toolbar button.active")].map((b) => b.textContent));
 
   it("is labelled and shows Georgia and Default for unmarked text", async () => {
     await mount(doc(para(text("plain"))));
     await caretAt("end");
-    assert.equal(await page.getAttribute(".toolbar", "aria-label"), "Formatting toolbar");
+    assert.equal(await app.page.getAttribute(".toolbar", "aria-label"), "Formatting toolbar");
     assert.deepEqual(await pickers(), ["Georgia", "default"]);
     assert.deepEqual(await activeButtons(), ["Body"]);
   });
@@ -168,22 +157,22 @@ describe("toolbar", () => {
   it("sets a size and keeps the family already on the text, and Default takes the size off", async () => {
     await mount(doc(para(text("styled", font("Arial", null)))));
     await caretAt("start");
-    await page.keyboard.press("Control+A");
-    await page.selectOption("select[aria-label='Font size']", "24px");
+    await app.page.keyboard.press("Control+A");
+    await app.page.selectOption("select[aria-label='Font size']", "24px");
     assert.deepEqual(await lastChange(), doc(para(text("styled", font("Arial", "24px")))));
     assert.deepEqual(await pickers(), ["Arial", "24px"]);
-    await page.selectOption("select[aria-label='Font size']", "default");
+    await app.page.selectOption("select[aria-label='Font size']", "default");
     assert.deepEqual(await lastChange(), doc(para(text("styled", font("Arial", null)))));
   });
 
   it("sets a family, and the editor keeps the keyboard afterwards", async () => {
     await mount(doc(para(text("word"))));
     await caretAt("start");
-    await page.keyboard.press("Control+A");
-    await page.selectOption("select[aria-label='Font']", "Garamond");
+    await app.page.keyboard.press("Control+A");
+    await app.page.selectOption("select[aria-label='Font']", "Garamond");
     assert.deepEqual(await lastChange(), doc(para(text("word", font("Garamond", null)))));
     await move("ArrowRight");
-    await page.keyboard.type("s");
+    await app.page.keyboard.type("s");
     assert.deepEqual(await editorDocument(), doc(para(text("words", font("Garamond", null)))));
   });
 
@@ -200,31 +189,31 @@ describe("toolbar", () => {
     it(`"${label}" formats the selection and is drawn active there`, async () => {
       await mount(start);
       await caretAt("start");
-      await page.keyboard.press("Control+A");
-      await page.click(`.toolbar button:text-is("${label}")`);
+      await app.page.keyboard.press("Control+A");
+      await app.page.click(`.toolbar button:text-is("${label}")`);
       assert.deepEqual(await lastChange(), expected);
       // The states hold at a caret inside the formatted block (the selection also spans the trailing paragraph).
-      await settled(() => page.click(".draft-editor > :first-child", { position: { x: 30, y: 8 } }));
+      await settled(() => app.page.click(".draft-editor > :first-child", { position: { x: 30, y: 8 } }));
       assert.deepEqual(await activeButtons(), active);
-      assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("draft-editor")), true);
+      assert.equal(await app.page.evaluate(() => document.activeElement?.classList.contains("draft-editor")), true);
     });
   }
 
   it('"Scene break" inserts a scene break drawn with its sign, and is never active', async () => {
     await mount(doc(para(text("before"))));
     await caretAt("end");
-    await page.click('.toolbar button:text-is("Scene break")');
+    await app.page.click('.toolbar button:text-is("Scene break")');
     const inserted = (await lastChange()).content.map((node) => node.type);
     assert.deepEqual(inserted.slice(0, 2), ["paragraph", "horizontalRule"]);
-    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector(".draft-editor hr"), "::after").content), '"⁂"');
+    assert.equal(await app.page.evaluate(() => getComputedStyle(document.querySelector(".draft-editor hr"), "::after").content), '"⁂"');
     assert.deepEqual(await activeButtons(), ["Body"]);
   });
 
   it("offers the handwriting font by its name and sets its family id", async () => {
     await mount(doc(para(text("word"))), { handwritingFont: { familyId: "vw-hand-1", displayName: "My Hand" } });
     await caretAt("start");
-    await page.keyboard.press("Control+A");
-    await page.selectOption("select[aria-label='Font']", { label: "My Hand" });
+    await app.page.keyboard.press("Control+A");
+    await app.page.selectOption("select[aria-label='Font']", { label: "My Hand" });
     assert.deepEqual(await lastChange(), doc(para(text("word", font("vw-hand-1", null)))));
   });
 });
@@ -232,14 +221,14 @@ describe("toolbar", () => {
 describe("a scene the editor cannot load", () => {
   it("is shown read-only with a notice, takes no typing and reports nothing", async () => {
     await mount(doc(para(text("Kept words")), { type: "footnote", content: [para(text("a note"))] }));
-    const notice = await page.textContent(".draft-read-only-notice");
+    const notice = await app.page.textContent(".draft-read-only-notice");
     assert.match(notice, /read-only and nothing will be saved over it/);
     assert.match(notice, /Unknown node type: footnote/);
-    assert.equal(await page.locator("[contenteditable='true']").count(), 0);
-    assert.equal(await page.locator(".toolbar > *").count(), 0);
-    await page.click(".draft-read-only");
-    await page.keyboard.type("overwrite");
-    assert.equal(await page.textContent(".draft-read-only"), "Kept wordsa note");
+    assert.equal(await app.page.locator("[contenteditable='true']").count(), 0);
+    assert.equal(await app.page.locator(".toolbar > *").count(), 0);
+    await app.page.click(".draft-read-only");
+    await app.page.keyboard.type("overwrite");
+    assert.equal(await app.page.textContent(".draft-read-only"), "Kept wordsa note");
     assert.deepEqual((await log()).changes, []);
   });
 });
@@ -255,11 +244,11 @@ describe("screenshots", () => {
   );
   for (const [width, height] of [[1366, 768], [1920, 1080]]) {
     it(`are written at ${width} × ${height}`, async () => {
-      await page.setViewportSize({ width, height });
+      await app.page.setViewportSize({ width, height });
       await mount(sample);
-      await mkdir(screenshotDir, { recursive: true });
-      const file = path.join(screenshotDir, `scene-editor-alone-${width}x${height}.png`);
-      await page.screenshot({ path: file });
+      await mkdir(app.screenshotDir, { recursive: true });
+      const file = path.join(app.screenshotDir, `scene-editor-alone-${width}x${height}.png`);
+      await app.page.screenshot({ path: file });
       console.log(`screenshot: ${file}`);
     });
   }

@@ -1,12 +1,12 @@
 // The file protocol and the application's origin as the page and a client see them:
 // images by absolute path, byte ranges, and the token that guards the files.
 import assert from "node:assert/strict";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, openApp, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { openApp } from "./harness.mjs";
 
 // A 1 × 1 PNG.
 const tinyPng = Buffer.from(
@@ -14,25 +14,16 @@ const tinyPng = Buffer.from(
   "base64",
 );
 
-let host;
-let browser;
 let folder;
 let image;
-
-before(async () => {
-  // A space and a non-ASCII letter, so that the address must be percent-encoded.
-  folder = await mkdtemp(path.join(tmpdir(), "vw e2e bilder-é-"));
-  image = path.join(folder, "cover #1.png");
-  await writeFile(image, tinyPng);
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host);
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await rm(folder, { recursive: true, force: true });
+const app = useBrowserFixture({
+  async setUp({ page, host, folders }) {
+    // A space and a non-ASCII letter, so that the address must be percent-encoded.
+    folder = await folders.make("vw e2e bilder-é-");
+    image = path.join(folder, "cover #1.png");
+    await writeFile(image, tinyPng);
+    await openApp(page, host);
+  },
 });
 
 // Loads an image element from the file protocol in the page.
@@ -50,20 +41,20 @@ function loadImage(page, file) {
 }
 
 function fileUrl(file) {
-  return new URL("/_file/" + encodeURIComponent(file), host.url);
+  return new URL("/_file/" + encodeURIComponent(file), app.host.url);
 }
 
 describe("file protocol in the page", () => {
   it("an image element loads a file by its absolute path", async () => {
-    assert.deepEqual(await loadImage(browser.page, image), { loaded: true, width: 1 });
+    assert.deepEqual(await loadImage(app.page, image), { loaded: true, width: 1 });
   });
 
   it("an image element whose file is missing fails", async () => {
-    assert.deepEqual(await loadImage(browser.page, path.join(folder, "gone.png")), { loaded: false });
+    assert.deepEqual(await loadImage(app.page, path.join(folder, "gone.png")), { loaded: false });
   });
 
   it("the page's fetch of a missing file gets a reply that is not OK", async () => {
-    const status = await browser.page.evaluate(
+    const status = await app.page.evaluate(
       (p) => fetch(window.__VELLUMWICK__.fileAddress(p)).then((r) => r.status),
       path.join(folder, "gone.png"),
     );
@@ -72,7 +63,7 @@ describe("file protocol in the page", () => {
 });
 
 describe("byte ranges", () => {
-  const token = () => ({ "X-Vellumwick-Token": host.token });
+  const token = () => ({ "X-Vellumwick-Token": app.host.token });
 
   it("the file protocol answers a range with 206 and Content-Range", async () => {
     const response = await fetch(fileUrl(image), { headers: { ...token(), Range: "bytes=1-3" } });
@@ -89,8 +80,8 @@ describe("byte ranges", () => {
 
   for (const asset of ["/", "/assets/branding/vellumwick.png"]) {
     it(`the embedded asset ${asset} answers a range with the same bytes as the whole`, async () => {
-      const whole = Buffer.from(await (await fetch(new URL(asset, host.url))).arrayBuffer());
-      const response = await fetch(new URL(asset, host.url), { headers: { Range: "bytes=2-9" } });
+      const whole = Buffer.from(await (await fetch(new URL(asset, app.host.url))).arrayBuffer());
+      const response = await fetch(new URL(asset, app.host.url), { headers: { Range: "bytes=2-9" } });
       assert.equal(response.status, 206);
       assert.equal(response.headers.get("content-range"), `bytes 2-9/${whole.length}`);
       assert.deepEqual(Buffer.from(await response.arrayBuffer()), whole.subarray(2, 10));

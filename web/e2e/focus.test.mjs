@@ -3,18 +3,20 @@
 import assert from "node:assert/strict";
 import { copyFile, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, openApp, startHost } from "./harness.mjs";
-import { answerPrompts, beginBook as beginBookIn, freshStart, readJson, temporaryFolders } from "./pageSteps.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { launchBrowser, openApp } from "./harness.mjs";
+import { answerPrompts, beginBook as beginBookIn, readJson } from "./pageSteps.mjs";
 
 const kPreferencesKey = "vellumwick-writing-preferences";
 
-let host;
-let browser;
-let page;
-const folders = temporaryFolders();
-const promptAnswers = [];
+const app = useBrowserFixture({
+  browserArgs: ["--autoplay-policy=no-user-gesture-required"],
+  prompts: true,
+  fresh: true,
+  setUp: ({ page }) => page.context().addInitScript(recordPlayedAudio),
+});
 
 // Test-only instrumentation: every audio element that is asked to play, so that the
 // test can watch the player's element, which is never in the document.
@@ -27,42 +29,23 @@ function recordPlayedAudio() {
   };
 }
 
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser(["--autoplay-policy=no-user-gesture-required"]);
-  page = browser.page;
-  await page.context().addInitScript(recordPlayedAudio);
-  answerPrompts(page, promptAnswers);
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await folders.removeAll();
-});
-
-beforeEach(async () => {
-  promptAnswers.length = 0;
-  await freshStart(page, host);
-});
-
-const tempFolder = (prefix = "vw-e2e-focus-") => folders.make(prefix);
+const tempFolder = (prefix = "vw-e2e-focus-") => app.folders.make(prefix);
 
 /** Begins a new book through the library; the opening ritual greets it. */
-const beginBook = async (target, title) => beginBookIn(target, host, promptAnswers, { folder: await tempFolder(), title });
+const beginBook = async (target, title) => beginBookIn(target, app.host, app.promptAnswers, { folder: await tempFolder(), title });
 
 async function dismissOpening(target) {
   await target.getByRole("dialog", { name: "Project opening" }).getByRole("button", { name: "Continue writing" }).click();
 }
 
-const popover = (target = page) => target.getByRole("dialog", { name: "Write by Wickglass settings" });
+const popover = (target = app.page) => target.getByRole("dialog", { name: "Write by Wickglass settings" });
 
-async function openSettings(target = page) {
+async function openSettings(target = app.page) {
   await target.getByRole("button", { name: "Write by Wickglass settings" }).click();
   await popover(target).waitFor();
 }
 
-const shellClasses = (target = page) => target.locator("main.app-shell").getAttribute("class");
+const shellClasses = (target = app.page) => target.locator("main.app-shell").getAttribute("class");
 
 /** A WAV file of `seconds` of a quiet tone, 8 kHz mono 16-bit. */
 function toneWav(seconds) {
@@ -88,7 +71,7 @@ function toneWav(seconds) {
 }
 
 /** The last played element's state. */
-const playedAudio = (target = page) =>
+const playedAudio = (target = app.page) =>
   target.evaluate(() => {
     const audio = window.__vwPlayed.at(-1);
     return audio && { src: audio.src, loop: audio.loop, paused: audio.paused, volume: audio.volume, currentTime: audio.currentTime };
@@ -96,16 +79,16 @@ const playedAudio = (target = page) =>
 
 describe("focus mode", () => {
   it("switches on and off with its preferences, classes and texts", async () => {
-    await beginBook(page, "Dark Room");
-    await dismissOpening(page);
+    await beginBook(app.page, "Dark Room");
+    await dismissOpening(app.page);
     assert.equal(await shellClasses(), "app-shell project-age-0");
-    const style = await page.locator("main.app-shell").getAttribute("style");
+    const style = await app.page.locator("main.app-shell").getAttribute("style");
     assert.match(style, /--wickglass-darkness: 0\.72/);
     assert.match(style, /--wickglass-warmth: 0\.22/);
 
-    await page.getByRole("button", { name: "Write by Wickglass", exact: true }).click();
+    await app.page.getByRole("button", { name: "Write by Wickglass", exact: true }).click();
     assert.equal(await shellClasses(), "app-shell project-age-0 wickglass-mode wickglass-focus-page wickglass-vignette");
-    await page.getByRole("button", { name: "Exit Wickglass (Esc)" }).waitFor();
+    await app.page.getByRole("button", { name: "Exit Wickglass (Esc)" }).waitFor();
 
     await openSettings();
     const labels = await popover().locator("label").allInnerTexts();
@@ -132,8 +115,8 @@ describe("focus mode", () => {
       await shellClasses(),
       "app-shell project-age-0 wickglass-mode wickglass-focus-paragraph wickglass-reduce-motion",
     );
-    assert.equal(await page.locator(".draft-editor.wickglass-paragraph-focus").count(), 1);
-    const stored = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)), kPreferencesKey);
+    assert.equal(await app.page.locator(".draft-editor.wickglass-paragraph-focus").count(), 1);
+    const stored = await app.page.evaluate((key) => JSON.parse(localStorage.getItem(key)), kPreferencesKey);
     assert.deepEqual([stored.focusLevel, stored.vignette, stored.reduceMotion], ["paragraph", false, true]);
 
     await popover().getByLabel("Soundscape").selectOption("silent-library");
@@ -143,23 +126,23 @@ describe("focus mode", () => {
     assert.equal(await popover().getByRole("button", { name: "Test sound" }).count(), 0);
     await popover().getByText("No audio is associated with this soundscape yet. Use Import audio to add a licensed file.").waitFor();
 
-    await page.keyboard.press("Escape");
+    await app.page.keyboard.press("Escape");
     assert.equal(await shellClasses(), "app-shell project-age-0");
     assert.equal(await popover().count(), 0);
-    assert.equal(await page.getByRole("button", { name: "Exit Wickglass (Esc)" }).count(), 0);
+    assert.equal(await app.page.getByRole("button", { name: "Exit Wickglass (Esc)" }).count(), 0);
 
-    await page.keyboard.press("Control+Alt+l");
+    await app.page.keyboard.press("Control+Alt+l");
     assert.match(await shellClasses(), /wickglass-mode/);
   });
 
   it("plays a built-in soundscape that loops, faded in to the chosen volume", async () => {
-    const folder = await beginBook(page, "Rain Book");
-    await dismissOpening(page);
+    const folder = await beginBook(app.page, "Rain Book");
+    await dismissOpening(app.page);
     await openSettings();
     await popover().getByLabel("Soundscape").selectOption("rain-against-glass");
     await popover().getByRole("button", { name: "Test sound" }).click();
     assert.match(await shellClasses(), /wickglass-mode/);
-    await page.waitForFunction(() => {
+    await app.page.waitForFunction(() => {
       const audio = window.__vwPlayed.at(-1);
       return audio && !audio.paused && audio.currentTime > 0.3 && audio.volume === 0.15;
     });
@@ -169,22 +152,22 @@ describe("focus mode", () => {
     assert.equal(await popover().getByLabel("Play Rain Against Glass in Write by Wickglass").isChecked(), true);
 
     // Past the end it starts again from the beginning instead of stopping.
-    await page.evaluate(() => {
+    await app.page.evaluate(() => {
       const played = window.__vwPlayed.at(-1);
       played.currentTime = played.duration - 0.2;
     });
-    await page.waitForFunction(() => {
+    await app.page.waitForFunction(() => {
       const played = window.__vwPlayed.at(-1);
       return !played.paused && !played.ended && played.currentTime < 2;
     });
 
     // The choice is remembered by the project.
-    await page.getByRole("button", { name: "Save" }).click();
-    await page.waitForSelector('.save-status[data-status="saved"]');
+    await app.page.getByRole("button", { name: "Save" }).click();
+    await app.page.waitForSelector('.save-status[data-status="saved"]');
     assert.equal((await readJson(folder, ".vellumwick/session.json")).ambientSoundscapeId, "rain-against-glass");
 
-    await page.getByRole("button", { name: "Exit Wickglass (Esc)" }).click();
-    await page.waitForFunction(() => window.__vwPlayed.at(-1).paused);
+    await app.page.getByRole("button", { name: "Exit Wickglass (Esc)" }).click();
+    await app.page.waitForFunction(() => window.__vwPlayed.at(-1).paused);
   });
 
   it("says playback was blocked when the web view refuses to play", async () => {
@@ -196,8 +179,8 @@ describe("focus mode", () => {
         HTMLMediaElement.prototype.play = () => Promise.reject(new DOMException("play() refused", "NotAllowedError"));
       });
       const other = refusing.page;
-      answerPrompts(other, promptAnswers);
-      await openApp(other, host);
+      answerPrompts(other, app.promptAnswers);
+      await openApp(other, app.host);
       await beginBook(other, "Silent Book");
       await dismissOpening(other);
       await openSettings(other);
@@ -212,19 +195,19 @@ describe("focus mode", () => {
   });
 
   it("imports a recording for the chosen soundscape and plays it from the project", async () => {
-    const folder = await beginBook(page, "Own Sound");
-    await dismissOpening(page);
+    const folder = await beginBook(app.page, "Own Sound");
+    await dismissOpening(app.page);
     const source = path.join(await tempFolder("vw-e2e-audio-"), "Harbour_bells-night.wav");
     await writeFile(source, toneWav(2));
     await openSettings();
     await popover().getByLabel("Soundscape").selectOption("silent-library");
     const notAudio = path.join(path.dirname(source), "notes.mp3");
     await writeFile(notAudio, "not a recording");
-    await host.control("/test/dialogs", { answers: [notAudio] });
+    await app.host.control("/test/dialogs", { answers: [notAudio] });
     await popover().getByRole("button", { name: "Import audio…" }).click();
     await popover().getByText("The selected file is not a valid supported audio file").waitFor();
     assert.equal(await popover().getByRole("button", { name: "Remove" }).count(), 0);
-    await host.control("/test/dialogs", { answers: [source] });
+    await app.host.control("/test/dialogs", { answers: [source] });
     await popover().getByRole("button", { name: "Import audio…" }).click();
     await popover().getByText("Imported successfully. Press Test sound, or enable Play in Write by Wickglass.").waitFor();
     await popover().getByText("Using project audio: Harbour bells night").waitFor();
@@ -236,14 +219,14 @@ describe("focus mode", () => {
     assert.equal(await popover().getByRole("button", { name: "Replace audio…" }).count(), 1);
 
     await popover().getByRole("button", { name: "Test sound" }).click();
-    await page.waitForFunction(() => {
+    await app.page.waitForFunction(() => {
       const audio = window.__vwPlayed.at(-1);
       return audio && !audio.paused && audio.currentTime > 0.2;
     });
     const audio = await playedAudio();
     assert.equal(audio.loop, true);
-    await page.getByRole("button", { name: "Save" }).click();
-    await page.waitForSelector('.save-status[data-status="saved"]');
+    await app.page.getByRole("button", { name: "Save" }).click();
+    await app.page.waitForSelector('.save-status[data-status="saved"]');
     const { importedSoundscape } = await readJson(folder, ".vellumwick/session.json");
     assert.match(importedSoundscape.assetPath, /^assets\/audio\/soundscape-[0-9a-f]{32}\.wav$/);
     assert.deepEqual(await readFile(path.join(folder, importedSoundscape.assetPath)), await readFile(source));
@@ -251,48 +234,48 @@ describe("focus mode", () => {
     assert.ok(decodeURIComponent(audio.src).includes(importedSoundscape.assetPath), audio.src);
 
     await popover().getByRole("button", { name: "Remove" }).click();
-    await page.waitForFunction(() => window.__vwPlayed.at(-1).paused);
+    await app.page.waitForFunction(() => window.__vwPlayed.at(-1).paused);
     assert.equal(await popover().getByRole("button", { name: "Test sound" }).count(), 0);
   });
 });
 
 describe("the imported handwriting font", () => {
   it("is offered by the toolbar and drawn in the editor", async () => {
-    const folder = await beginBook(page, "Hand Book");
-    await dismissOpening(page);
+    const folder = await beginBook(app.page, "Hand Book");
+    await dismissOpening(app.page);
     const source = path.join(await tempFolder("vw-e2e-font-"), "My_Hand-Font.ttf");
     await copyFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", source);
 
-    await page.getByRole("button", { name: "Book Design" }).click();
-    await page.getByText("The default handwriting font is in use.").waitFor();
+    await app.page.getByRole("button", { name: "Book Design" }).click();
+    await app.page.getByText("The default handwriting font is in use.").waitFor();
     const tiny = path.join(path.dirname(source), "tiny.ttf");
     await writeFile(tiny, "abc");
-    await host.control("/test/dialogs", { answers: [tiny] });
-    await page.getByRole("button", { name: "Import TTF or OTF…" }).click();
-    await page
+    await app.host.control("/test/dialogs", { answers: [tiny] });
+    await app.page.getByRole("button", { name: "Import TTF or OTF…" }).click();
+    await app.page
       .getByRole("alert")
       .getByText("Handwriting font import failed: The selected file is not a loadable TrueType or OpenType font")
       .waitFor();
-    await host.control("/test/dialogs", { answers: [source] });
-    await page.getByRole("button", { name: "Import TTF or OTF…" }).click();
-    await page.getByText("Active for handwritten marginalia: My Hand Font").waitFor();
+    await app.host.control("/test/dialogs", { answers: [source] });
+    await app.page.getByRole("button", { name: "Import TTF or OTF…" }).click();
+    await app.page.getByText("Active for handwritten marginalia: My Hand Font").waitFor();
 
-    await page.getByRole("button", { name: "Desk", exact: true }).click();
-    await page.click(".draft-editor");
-    await page.keyboard.type("iiiiiiii");
-    await page.keyboard.press("Control+a");
-    const picker = page.getByLabel("Font", { exact: true });
+    await app.page.getByRole("button", { name: "Desk", exact: true }).click();
+    await app.page.click(".draft-editor");
+    await app.page.keyboard.type("iiiiiiii");
+    await app.page.keyboard.press("Control+a");
+    const picker = app.page.getByLabel("Font", { exact: true });
     const option = picker.locator("option").last();
     assert.equal(await option.textContent(), "My Hand Font");
     const familyId = await option.getAttribute("value");
     assert.match(familyId, /^ebbet-hand-[0-9a-f]{32}$/);
     await picker.selectOption(familyId);
 
-    const span = page.locator(".draft-editor span[style]");
+    const span = app.page.locator(".draft-editor span[style]");
     assert.match(await span.getAttribute("style"), new RegExp(`font-family: '?${familyId}'?`));
-    await page.waitForFunction((id) => [...document.fonts].some((face) => face.family.replace(/'|"/g, "") === id && face.status === "loaded"), familyId);
+    await app.page.waitForFunction((id) => [...document.fonts].some((face) => face.family.replace(/'|"/g, "") === id && face.status === "loaded"), familyId);
     // Drawn in the monospaced face, narrow letters take a full cell each.
-    const widths = await page.evaluate((id) => {
+    const widths = await app.page.evaluate((id) => {
       const probe = document.createElement("span");
       probe.textContent = "iiiiiiii";
       probe.style.font = "17px Georgia";
@@ -303,9 +286,9 @@ describe("the imported handwriting font", () => {
     }, familyId);
     assert.ok(widths.imported > widths.georgia * 2, JSON.stringify(widths));
 
-    assert.equal(await page.locator(`style[data-ebbet-font="${familyId}"]`).count(), 1);
-    await page.getByRole("button", { name: "Save" }).click();
-    await page.waitForSelector('.save-status[data-status="saved"]');
+    assert.equal(await app.page.locator(`style[data-ebbet-font="${familyId}"]`).count(), 1);
+    await app.page.getByRole("button", { name: "Save" }).click();
+    await app.page.waitForSelector('.save-status[data-status="saved"]');
     const settings = await readJson(folder, "book/book-settings.json");
     assert.deepEqual(settings.theme.handwrittenTextFont, {
       enabled: true,
@@ -319,29 +302,29 @@ describe("the imported handwriting font", () => {
 
 describe("writing sessions", () => {
   it("shows the rituals' texts and counts a session once when its close is retried", async () => {
-    const folder = await beginBook(page, "Ritual Book");
-    const opening = page.getByRole("dialog", { name: "Project opening" });
+    const folder = await beginBook(app.page, "Ritual Book");
+    const opening = app.page.getByRole("dialog", { name: "Project opening" });
     assert.equal(await opening.locator(".ritual-kicker").textContent(), "The wickglass is lit.");
     assert.equal(await opening.locator("h2").textContent(), "Ritual Book");
     await opening.getByText("No previous writing-session history is available yet.").waitFor();
     assert.equal(await opening.getByLabel("Show this when opening projects").isChecked(), true);
     await opening.getByRole("button", { name: "Dismiss opening" }).click();
 
-    await page.click(".draft-editor");
-    await page.keyboard.type("One two three four five.");
-    await page.getByRole("button", { name: "End Writing Session" }).click();
-    const closing = page.getByRole("dialog", { name: "The desk is left in order." });
+    await app.page.click(".draft-editor");
+    await app.page.keyboard.type("One two three four five.");
+    await app.page.getByRole("button", { name: "End Writing Session" }).click();
+    const closing = app.page.getByRole("dialog", { name: "The desk is left in order." });
     await closing.waitFor();
     assert.deepEqual(await closing.locator("dt").allTextContents(), ["Time writing", "Net words", "Current manuscript total"]);
     assert.deepEqual(await closing.locator("dd").allTextContents(), ["1 minute", "+5 words", "5 words"]);
     await closing.getByText("Scenes edited").waitFor();
-    await page.keyboard.press("Escape");
+    await app.page.keyboard.press("Escape");
     assert.equal(await closing.count(), 0);
 
     // Let the autosave of the typing finish first, so the one failing write is the close's.
-    await page.waitForSelector('.save-status[data-status="saved"]');
-    await page.getByRole("button", { name: "End Writing Session" }).click();
-    await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
+    await app.page.waitForSelector('.save-status[data-status="saved"]');
+    await app.page.getByRole("button", { name: "End Writing Session" }).click();
+    await app.host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
     await closing.getByRole("button", { name: "End session & return to Library" }).click();
     const alert = closing.getByRole("alert");
     await alert.waitFor();
@@ -350,15 +333,15 @@ describe("writing sessions", () => {
       "The project could not be saved. Your writing is still open; review the save warning and try again.",
     );
     await closing.getByRole("button", { name: "End session & return to Library" }).click();
-    await page.waitForSelector(".library");
+    await app.page.waitForSelector(".library");
     const session = await readJson(folder, ".vellumwick/session.json");
     assert.equal(session.completedSessionCount, 1);
     assert.equal(session.lastWritingSession.netWordChange, 5);
 
-    await page.locator(".library-book-face").first().click();
-    const again = page.getByRole("dialog", { name: "Project opening" });
+    await app.page.locator(".library-book-face").first().click();
+    const again = app.page.getByRole("dialog", { name: "Project opening" });
     await again.waitFor();
-    const sceneTitle = await page.locator(".active-scene-title").textContent();
+    const sceneTitle = await app.page.locator(".active-scene-title").textContent();
     assert.equal(await again.locator("p").nth(1).innerText(), `You last wrote in ${sceneTitle}.`);
     assert.equal(await again.locator("p strong").first().textContent(), sceneTitle);
     await again.getByText("Previous session: 1 minute, net +5 words.").waitFor();
@@ -366,11 +349,11 @@ describe("writing sessions", () => {
     await again.getByLabel("Show this when opening projects").uncheck();
     assert.equal(await again.count(), 1);
     await again.getByRole("button", { name: "Continue writing" }).click();
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.waitForSelector(".library");
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
     assert.equal((await readJson(folder, ".vellumwick/session.json")).completedSessionCount, 2);
-    await page.locator(".library-book-face").first().click();
-    await page.waitForSelector(".draft-editor");
-    assert.equal(await page.getByRole("dialog", { name: "Project opening" }).count(), 0);
+    await app.page.locator(".library-book-face").first().click();
+    await app.page.waitForSelector(".draft-editor");
+    assert.equal(await app.page.getByRole("dialog", { name: "Project opening" }).count(), 0);
   });
 });

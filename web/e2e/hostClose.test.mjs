@@ -2,38 +2,25 @@
 // handler decides, commands that arrived before it are answered first, and without
 // a page that could decide the window closes at once.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
+import { useBrowserFixture } from "./fixture.mjs";
 import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
 
-let host;
-let browser;
+const app = useBrowserFixture({ reset: true, setUp: ({ page, host }) => openApp(page, host) });
 
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host);
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-});
-
-beforeEach(() => host.control("/test/reset", {}));
-
-const state = () => host.control("/test/state");
+const state = () => app.host.control("/test/state");
 
 // Installs a handler made from `source` (a function body over `calls`, the count of
 // its calls so far) and returns how often it ran after one close request.
 async function closeWith(source) {
-  await browser.page.evaluate((body) => {
+  await app.page.evaluate((body) => {
     window.__vwCloseCalls = 0;
     const decide = new Function("calls", body);
     window.__VELLUMWICK__.setCloseHandler(async () => decide(++window.__vwCloseCalls));
   }, source);
-  const answer = await host.control("/test/close", {});
-  return { answer, calls: await browser.page.evaluate(() => window.__vwCloseCalls) };
+  const answer = await app.host.control("/test/close", {});
+  return { answer, calls: await app.page.evaluate(() => window.__vwCloseCalls) };
 }
 
 describe("closing the window", () => {
@@ -58,30 +45,30 @@ describe("closing the window", () => {
 
   it("a page that stayed open is asked again on the next request", async () => {
     await closeWith("return calls > 1;");
-    assert.deepEqual(await host.control("/test/close", {}), { closed: true });
-    assert.equal(await browser.page.evaluate(() => window.__vwCloseCalls), 2);
+    assert.deepEqual(await app.host.control("/test/close", {}), { closed: true });
+    assert.equal(await app.page.evaluate(() => window.__vwCloseCalls), 2);
   });
 
   it("without a handler the window closes", async () => {
-    await browser.page.evaluate(() => window.__VELLUMWICK__.setCloseHandler(null));
-    assert.deepEqual(await host.control("/test/close", {}), { closed: true });
+    await app.page.evaluate(() => window.__VELLUMWICK__.setCloseHandler(null));
+    assert.deepEqual(await app.host.control("/test/close", {}), { closed: true });
   });
 
   it("the library's Exit closes without asking the page", async () => {
-    await browser.page.evaluate(() => {
+    await app.page.evaluate(() => {
       window.__vwCloseCalls = 0;
       window.__VELLUMWICK__.setCloseHandler(async () => (++window.__vwCloseCalls, false));
       return window.__VELLUMWICK__.invoke("plugin:window|close", { label: "main" });
     });
     assert.deepEqual(await state(), { fullscreen: true, closed: true });
-    assert.equal(await browser.page.evaluate(() => window.__vwCloseCalls), 0);
+    assert.equal(await app.page.evaluate(() => window.__vwCloseCalls), 0);
   });
 
   // The host has ended the command's run when it asks; its reply may still be on
   // the way to the page, so the page sees that the ask came after the delay.
   it("a command that arrived before the request has run to its end before the page is asked", async () => {
-    await host.control("/test/delay", { command: "plugin:app|version", ms: 400 });
-    await browser.page.evaluate(() => {
+    await app.host.control("/test/delay", { command: "plugin:app|version", ms: 400 });
+    await app.page.evaluate(() => {
       window.__vwSent = performance.now();
       window.__VELLUMWICK__.invoke("plugin:app|version", {});
       window.__VELLUMWICK__.setCloseHandler(async () => {
@@ -89,15 +76,15 @@ describe("closing the window", () => {
         return false;
       });
     });
-    while ((await logOf(host, ["plugin:app|version"])).length === 0) {
+    while ((await logOf(app.host, ["plugin:app|version"])).length === 0) {
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
-    assert.deepEqual(await host.control("/test/close", {}), { closed: false });
-    assert.ok((await browser.page.evaluate(() => window.__vwAskedAfter)) >= 400);
+    assert.deepEqual(await app.host.control("/test/close", {}), { closed: false });
+    assert.ok((await app.page.evaluate(() => window.__vwAskedAfter)) >= 400);
   });
 
   it("a reloaded page takes the request over from the one it replaced", async () => {
-    await openApp(browser.page, host);
+    await openApp(app.page, app.host);
     const { answer, calls } = await closeWith("return false;");
     assert.deepEqual(answer, { closed: false });
     assert.equal(calls, 1);

@@ -2,47 +2,21 @@
 // opens, while the book closes, typing without a pause, and the window's close request.
 // Screenshots go to build/test-results/screenshots/.
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, logOf, startHost } from "./harness.mjs";
-import { answerPrompts, beginBook as beginBookIn, freshStart, readJson, temporaryFolders, until } from "./pageSteps.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { logOf } from "./harness.mjs";
+import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const screenshotDir = path.resolve(here, "../../build/test-results/screenshots");
 const scenePath = "manuscript/scenes/scene-sc_001.json";
 
-let host;
-let browser;
-let page;
-const folders = temporaryFolders();
-const promptAnswers = [];
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  page = browser.page;
-  answerPrompts(page, promptAnswers);
-  await mkdir(screenshotDir, { recursive: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await folders.removeAll();
-});
-
-beforeEach(async () => {
-  promptAnswers.length = 0;
-  await freshStart(page, host);
-});
+const app = useBrowserFixture({ prompts: true, screenshots: true, fresh: true });
 
 async function beginBook(title) {
-  const folder = await beginBookIn(page, host, promptAnswers, { folder: await folders.make("vw-e2e-words-"), title });
-  await page.getByRole("button", { name: "Continue writing" }).click();
-  await page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  const folder = await beginBookIn(app.page, app.host, app.promptAnswers, { folder: await app.folders.make("vw-e2e-words-"), title });
+  await app.page.getByRole("button", { name: "Continue writing" }).click();
+  await app.page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
   return folder;
 }
 
@@ -57,7 +31,7 @@ async function sceneTextOnDisk(folder) {
  * header names the project open now: what that project's editor accepted.
  */
 async function watchAcceptedText() {
-  await page.evaluate(() => {
+  await app.page.evaluate(() => {
     const title = document.querySelector(".app-header-project")?.textContent;
     const remember = () => {
       const editor = document.querySelector(".draft-editor");
@@ -70,14 +44,14 @@ async function watchAcceptedText() {
   });
 }
 
-const acceptedText = () => page.evaluate(() => window.__acceptedText);
+const acceptedText = () => app.page.evaluate(() => window.__acceptedText);
 
 /** Types letters into the editor, one every `everyMs`, until `done()` holds; returns how many. */
 async function typeUntil(done, everyMs = 40) {
   const letters = "abcdefghijklmnopqrstuvwxyz";
   let count = 0;
   while (!(await done())) {
-    await page.keyboard.press(letters[count % letters.length]);
+    await app.page.keyboard.press(letters[count % letters.length]);
     count++;
     await new Promise((resolve) => setTimeout(resolve, everyMs));
   }
@@ -86,28 +60,28 @@ async function typeUntil(done, everyMs = 40) {
 
 async function screenshots(name) {
   for (const [width, height] of [[1366, 768], [1920, 1080]]) {
-    await page.setViewportSize({ width, height });
-    const file = path.join(screenshotDir, `${name}-${width}x${height}.png`);
-    await page.screenshot({ path: file });
+    await app.page.setViewportSize({ width, height });
+    const file = path.join(app.screenshotDir, `${name}-${width}x${height}.png`);
+    await app.page.screenshot({ path: file });
     console.log(`screenshot: ${file}`);
   }
-  await page.setViewportSize({ width: 1366, height: 768 });
+  await app.page.setViewportSize({ width: 1366, height: 768 });
 }
 
 describe("switching books keeps what was typed during the switch", () => {
   it("writes every letter typed while a slow book opens into the book that was open", async () => {
     const other = await beginBook("Slow Book");
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.waitForSelector(".library");
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
     const folder = await beginBook("Busy Book");
-    await host.control("/test/delay", { command: "read_project_file", ms: 150 });
-    await host.control("/test/dialogs", { answers: [other] });
+    await app.host.control("/test/delay", { command: "read_project_file", ms: 150 });
+    await app.host.control("/test/dialogs", { answers: [other] });
     await watchAcceptedText();
-    await page.getByRole("button", { name: "Open", exact: true }).click();
-    await page.click(".draft-editor");
-    const header = page.locator(".app-header-project");
+    await app.page.getByRole("button", { name: "Open", exact: true }).click();
+    await app.page.click(".draft-editor");
+    const header = app.page.locator(".app-header-project");
     const typed = await typeUntil(async () => (await header.textContent()) === "Slow Book");
-    await host.control("/test/delay", { command: "read_project_file", ms: 0 });
+    await app.host.control("/test/delay", { command: "read_project_file", ms: 0 });
     const accepted = await acceptedText();
     assert.ok(accepted.length >= 5, `the editor took ${JSON.stringify(accepted)} of ${typed} letters during the opening`);
     assert.equal(await sceneTextOnDisk(folder), accepted);
@@ -116,15 +90,15 @@ describe("switching books keeps what was typed during the switch", () => {
 
   it("writes every letter the editor took while the book closes", async () => {
     const folder = await beginBook("Closing Book");
-    await host.control("/test/delay", { command: "write_project_file", ms: 300 });
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 300 });
     await watchAcceptedText();
-    await page.click(".draft-editor");
-    await page.keyboard.type("start ");
+    await app.page.click(".draft-editor");
+    await app.page.keyboard.type("start ");
     // The click lands while the autosave of "start " may still be under way.
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.click(".draft-editor");
-    const typed = await typeUntil(async () => (await page.locator(".library").count()) === 1);
-    await host.control("/test/delay", { command: "write_project_file", ms: 0 });
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.click(".draft-editor");
+    const typed = await typeUntil(async () => (await app.page.locator(".library").count()) === 1);
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 0 });
     assert.ok(typed >= 5, `${typed} letters were typed while the close saved`);
     const accepted = await acceptedText();
     assert.match(accepted, /^start /);
@@ -135,24 +109,24 @@ describe("switching books keeps what was typed during the switch", () => {
 describe("continuous typing", () => {
   it("is written while the writer never pauses for a second", async () => {
     const folder = await beginBook("Steady Book");
-    await host.control("/test/reset", {});
-    await page.click(".draft-editor");
+    await app.host.control("/test/reset", {});
+    await app.page.click(".draft-editor");
     const started = Date.now();
     await typeUntil(async () => Date.now() - started >= 15_000, 150);
-    const scenes = (await logOf(host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
+    const scenes = (await logOf(app.host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
     assert.ok(scenes.length >= 1, "the scene was written during the typing");
-    await until("the last letters are saved", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved");
-    assert.equal(await sceneTextOnDisk(folder), await page.locator(".draft-editor").innerText());
+    await until("the last letters are saved", async () => (await app.page.locator(".save-status").getAttribute("data-status")) === "saved");
+    assert.equal(await sceneTextOnDisk(folder), await app.page.locator(".draft-editor").innerText());
   });
 });
 
 describe("the window's close request", () => {
   it("writes every word typed just before it, then the window closes", async () => {
     const folder = await beginBook("Parting Book");
-    await page.click(".draft-editor");
-    await page.keyboard.type("Last words before the window closes");
-    assert.deepEqual(await host.control("/test/close", {}), { closed: true });
-    assert.equal((await host.control("/test/state")).closed, true);
+    await app.page.click(".draft-editor");
+    await app.page.keyboard.type("Last words before the window closes");
+    assert.deepEqual(await app.host.control("/test/close", {}), { closed: true });
+    assert.equal((await app.host.control("/test/state")).closed, true);
     assert.equal(await sceneTextOnDisk(folder), "Last words before the window closes");
   });
 
@@ -163,24 +137,24 @@ describe("the window's close request", () => {
   ]) {
     it(`after a failed save asks whether to quit without saving; ${answer ? "yes closes" : "no keeps the window with the banner"}`, async () => {
       const folder = await beginBook(answer ? "Abandoned Book" : "Kept Book");
-      await page.click(".draft-editor");
-      await page.keyboard.type("Words the disk refused");
-      await host.control("/test/fail", { command: "write_project_file", error: reason, times: 1 });
-      await host.control("/test/dialogs", { answers: [answer] });
-      assert.deepEqual(await host.control("/test/close", {}), { closed });
-      const [question] = await logOf(host, ["plugin:dialog|message"]);
+      await app.page.click(".draft-editor");
+      await app.page.keyboard.type("Words the disk refused");
+      await app.host.control("/test/fail", { command: "write_project_file", error: reason, times: 1 });
+      await app.host.control("/test/dialogs", { answers: [answer] });
+      assert.deepEqual(await app.host.control("/test/close", {}), { closed });
+      const [question] = await logOf(app.host, ["plugin:dialog|message"]);
       assert.equal(
         question.args.message,
         `Save failed: ${reason}\n\nQuit without saving? The changes that could not be saved will be lost.`,
       );
       assert.equal(question.args.buttons, "YesNo");
-      assert.equal((await host.control("/test/state")).closed, closed);
+      assert.equal((await app.host.control("/test/state")).closed, closed);
       if (closed) return;
-      const banner = page.locator(".global-error");
+      const banner = app.page.locator(".global-error");
       assert.equal(await banner.textContent(), `Save failed: ${reason}Retry`);
       await screenshots("close-refused-banner");
-      await page.click(".draft-editor");
-      await page.keyboard.type(", kept");
+      await app.page.click(".draft-editor");
+      await app.page.keyboard.type(", kept");
       await banner.getByRole("button", { name: "Retry" }).click();
       await until("the retry saves", async () => (await sceneTextOnDisk(folder)) === "Words the disk refused, kept");
     });
@@ -188,20 +162,20 @@ describe("the window's close request", () => {
 
   it("counts a save that gives no answer within ten seconds as failed", async () => {
     const folder = await beginBook("Slow Disk Book");
-    await page.click(".draft-editor");
-    await page.keyboard.type("Words on a slow disk");
-    await host.control("/test/delay", { command: "write_project_file", ms: 12_000 });
-    await host.control("/test/dialogs", { answers: [false] });
-    assert.deepEqual(await host.control("/test/close", {}), { closed: false });
-    const [question] = await logOf(host, ["plugin:dialog|message"]);
+    await app.page.click(".draft-editor");
+    await app.page.keyboard.type("Words on a slow disk");
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 12_000 });
+    await app.host.control("/test/dialogs", { answers: [false] });
+    assert.deepEqual(await app.host.control("/test/close", {}), { closed: false });
+    const [question] = await logOf(app.host, ["plugin:dialog|message"]);
     assert.equal(
       question.args.message,
       "Save failed: The save did not finish within 10 seconds\n\nQuit without saving? The changes that could not be saved will be lost.",
     );
-    await host.control("/test/delay", { command: "write_project_file", ms: 0 });
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 0 });
     // The late answer still counts: the words reach the disk and the status says so
     // (the session's write may have begun its wait before the delay was lifted).
-    await until("the late save ends", async () => (await page.locator(".save-status").getAttribute("data-status")) === "saved", 150);
+    await until("the late save ends", async () => (await app.page.locator(".save-status").getAttribute("data-status")) === "saved", 150);
     assert.equal(await sceneTextOnDisk(folder), "Words on a slow disk");
   });
 });

@@ -1,26 +1,16 @@
 // The opener's link rule on the real page: which clicks go to the system's handler
 // and which are left to the web view.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 
-import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { logOf, openApp } from "./harness.mjs";
 
-let host;
-let browser;
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const app = useBrowserFixture();
 
 beforeEach(async () => {
-  await openApp(browser.page, host);
-  await host.control("/test/reset", {});
+  await openApp(app.page, app.host);
+  await app.host.control("/test/reset", {});
 });
 
 // Adds a link at the top of the page of the host's own origin; the link handler
@@ -56,13 +46,13 @@ describe("link clicks", () => {
   ];
   for (const c of opened) {
     it(`${c.what}: opened with the system's handler, the page stays`, async () => {
-      const page = browser.page;
+      const page = app.page;
       const before = page.url();
       await addLink(page, c.attrs);
       await click(page, c.modifiers);
-      assert.deepEqual(await host.control("/test/opened"), [{ kind: "url", value: c.attrs.href }]);
+      assert.deepEqual(await app.host.control("/test/opened"), [{ kind: "url", value: c.attrs.href }]);
       assert.equal(page.url(), before);
-      assert.equal(browser.context.pages().length, 1);
+      assert.equal(app.browser.context.pages().length, 1);
     });
   }
 
@@ -74,15 +64,15 @@ describe("link clicks", () => {
   ];
   for (const c of leftAlone) {
     it(`${c.what}: left to the web view`, async () => {
-      const page = browser.page;
+      const page = app.page;
       const before = page.url();
       await addLink(page, c.attrs);
       await click(page, c.modifiers);
-      assert.deepEqual(await host.control("/test/opened"), []);
+      assert.deepEqual(await app.host.control("/test/opened"), []);
       // A new window, if any, is the web view's; this page stays where it is.
       if (c.attrs.target === "_blank") assert.equal(page.url(), before);
-      assert.deepEqual(await logOf(host, ["plugin:opener|open_url"]), []);
-      for (const other of browser.context.pages().slice(1)) await other.close();
+      assert.deepEqual(await logOf(app.host, ["plugin:opener|open_url"]), []);
+      for (const other of app.browser.context.pages().slice(1)) await other.close();
     });
   }
 });

@@ -3,10 +3,11 @@
 import assert from "node:assert/strict";
 import { access, rm, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, logOf, openApp, startHost } from "./harness.mjs";
-import { answerPrompts, beginBook as beginBookIn, freshStart, logUntilNow as logNow, readJson, temporaryFolders, until } from "./pageSteps.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { logOf, openApp, startHost } from "./harness.mjs";
+import { beginBook as beginBookIn, logUntilNow as logNow, readJson, until } from "./pageSteps.mjs";
 
 // The status bar's figures follow the browser's locale; these tests read them in en-US.
 process.env.LANG = "en_US.UTF-8";
@@ -16,45 +17,26 @@ const scenePath = (id) => `manuscript/scenes/scene-${id}.json`;
 const chapterPath = (id) => `manuscript/chapters/chapter-${id}.json`;
 const writeCommands = ["write_project_file", "atomic_write_project_records"];
 
-let host;
-let browser;
-let page;
-const folders = temporaryFolders();
-/** Answers for the page's own prompts, taken in order; null cancels. */
-const promptAnswers = [];
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  page = browser.page;
-  answerPrompts(page, promptAnswers);
-});
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await folders.removeAll();
-});
-
-beforeEach(async () => {
-  promptAnswers.length = 0;
-  // The opening ritual would stand over the workspace at every opening.
-  await freshStart(page, host, { "vellumwick-writing-preferences": JSON.stringify({ openingRitual: false }) });
+// The opening ritual would stand over the workspace at every opening.
+const app = useBrowserFixture({
+  prompts: true,
+  fresh: true,
+  stored: { "vellumwick-writing-preferences": JSON.stringify({ openingRitual: false }) },
 });
 
 const exists = (root, relative) => access(path.join(root, relative)).then(() => true, () => false);
-const saveStatus = () => page.locator(".save-status").getAttribute("data-status");
+const saveStatus = () => app.page.locator(".save-status").getAttribute("data-status");
 
 /** Saves now and waits until the save is done. */
 async function save() {
-  await page.keyboard.press("Control+s");
+  await app.page.keyboard.press("Control+s");
   await until("saved", async () => (await saveStatus()) === "saved");
 }
 
-const logUntilNow = (names) => logNow(page, host, names);
+const logUntilNow = (names) => logNow(app.page, app.host, names);
 
 const beginBook = async (title) =>
-  beginBookIn(page, host, promptAnswers, { folder: await folders.make("vw-e2e-navigator-"), title, shown: ".navigator-content" });
+  beginBookIn(app.page, app.host, app.promptAnswers, { folder: await app.folders.make("vw-e2e-navigator-"), title, shown: ".navigator-content" });
 
 /**
  * Rewrites the closed project's manuscript: `chapters` as [id, title, [[sceneId, title, words]…]],
@@ -91,12 +73,12 @@ async function layOut(folder, { chapters, loose = [], active }) {
 /** A book laid out as `layout`, open in the workspace. */
 async function openLaidOut(title, layout) {
   const folder = await beginBook(title);
-  await page.getByRole("button", { name: "Close", exact: true }).click();
-  await page.waitForSelector(".library");
+  await app.page.getByRole("button", { name: "Close", exact: true }).click();
+  await app.page.waitForSelector(".library");
   await layOut(folder, layout);
-  await page.locator(".library-book-face").first().click();
-  await page.waitForSelector(".navigator-content");
-  await host.control("/test/reset", {});
+  await app.page.locator(".library-book-face").first().click();
+  await app.page.waitForSelector(".navigator-content");
+  await app.host.control("/test/reset", {});
   return folder;
 }
 
@@ -110,17 +92,17 @@ const kThreeChapters = {
   active: "sc_a1",
 };
 
-const chapterNode = (title) => page.locator(".chapter-node", { has: page.locator(".chapter-title", { hasText: title }) });
-const sceneRow = (title) => page.locator(".scene-row", { has: page.locator(".scene-select", { hasText: title }) });
+const chapterNode = (title) => app.page.locator(".chapter-node", { has: app.page.locator(".chapter-title", { hasText: title }) });
+const sceneRow = (title) => app.page.locator(".scene-row", { has: app.page.locator(".scene-select", { hasText: title }) });
 const chapterButton = (title, name) => chapterNode(title).locator(".chapter-row button", { hasText: name }).first();
 const sceneButton = (title, name) => sceneRow(title).locator("button", { hasText: name }).first();
 const manuscriptOnDisk = async (folder) => (await readJson(folder, "project.json")).manuscript;
-const questions = async () => (await logOf(host, ["plugin:dialog|message"])).map((entry) => entry.args.message);
+const questions = async () => (await logOf(app.host, ["plugin:dialog|message"])).map((entry) => entry.args.message);
 
 describe("adding", () => {
   it("numbers a new chapter after those in the order, also after a deletion", async () => {
     const folder = await openLaidOut("Counting Book", kThreeChapters);
-    await page.getByRole("button", { name: "+ Chapter" }).click();
+    await app.page.getByRole("button", { name: "+ Chapter" }).click();
     await save();
     let { chapterOrder } = await manuscriptOnDisk(folder);
     assert.equal(chapterOrder.length, 4);
@@ -128,10 +110,10 @@ describe("adding", () => {
     assert.equal((await readJson(folder, chapterPath(fourth))).title, "Chapter 4");
     assert.ok((await readJson(folder, ".vellumwick/session.json")).expandedChapterIds.includes(fourth));
 
-    await host.control("/test/dialogs", { answers: [true, true] });
+    await app.host.control("/test/dialogs", { answers: [true, true] });
     await chapterButton("Calm", "x").click();
     await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_c"))));
-    await page.getByRole("button", { name: "+ Chapter" }).click();
+    await app.page.getByRole("button", { name: "+ Chapter" }).click();
     await save();
     ({ chapterOrder } = await manuscriptOnDisk(folder));
     assert.deepEqual(chapterOrder.slice(0, 3), ["ch_a", "ch_b", fourth]);
@@ -150,7 +132,7 @@ describe("adding", () => {
     let session = await readJson(folder, ".vellumwick/session.json");
     assert.equal(session.activeSceneId, added.id);
 
-    await page.locator(".loose-scenes .chapter-row button", { hasText: "+" }).click();
+    await app.page.locator(".loose-scenes .chapter-row button", { hasText: "+" }).click();
     await save();
     const { looseSceneOrder } = await manuscriptOnDisk(folder);
     assert.deepEqual(looseSceneOrder.slice(0, 2), ["sc_l1", "sc_l2"]);
@@ -158,8 +140,8 @@ describe("adding", () => {
     assert.equal("chapterId" in loose, false);
     session = await readJson(folder, ".vellumwick/session.json");
     assert.equal(session.activeSceneId, loose.id);
-    assert.equal(await page.locator(".scene-row.active .scene-select").getAttribute("aria-current"), "page");
-    assert.equal(await page.locator(".scene-row.active").getAttribute("class"), "scene-row loose-scene-row active");
+    assert.equal(await app.page.locator(".scene-row.active .scene-select").getAttribute("aria-current"), "page");
+    assert.equal(await app.page.locator(".scene-row.active").getAttribute("class"), "scene-row loose-scene-row active");
   });
 });
 
@@ -171,9 +153,9 @@ describe("renaming", () => {
   ]) {
     it(`renames a chapter with ${name}`, async () => {
       const folder = await openLaidOut("Renaming Book", kThreeChapters);
-      promptAnswers.push(answer);
+      app.promptAnswers.push(answer);
       await chapterButton("Arrival", "F2").click();
-      await page.keyboard.press("Control+s");
+      await app.page.keyboard.press("Control+s");
       await until("saved", async () => ["saved", "idle"].includes(await saveStatus()));
       assert.equal((await readJson(folder, chapterPath("ch_a"))).title, expected);
       assert.equal(await chapterNode(expected).count(), 1);
@@ -182,7 +164,7 @@ describe("renaming", () => {
 
   it("renames a chapter's scene by a double click, and a loose scene not at all", async () => {
     const folder = await openLaidOut("Renaming Scenes", kThreeChapters);
-    promptAnswers.push("Quay");
+    app.promptAnswers.push("Quay");
     await sceneRow("Inn").locator(".scene-select").dblclick();
     await sceneRow("Quay").waitFor();
     await save();
@@ -222,7 +204,7 @@ describe("reordering", () => {
 
   it("moves a scene to the end of the loose scenes and back to the end of a chapter", async () => {
     const folder = await openLaidOut("Moving Book", kThreeChapters);
-    await page.getByLabel("Move Inn").selectOption({ label: "Loose" });
+    await app.page.getByLabel("Move Inn").selectOption({ label: "Loose" });
     await save();
     assert.deepEqual(await manuscriptOnDisk(folder), {
       chapterOrder: ["ch_a", "ch_b", "ch_c"],
@@ -230,9 +212,9 @@ describe("reordering", () => {
     });
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a3"]);
     assert.equal("chapterId" in (await readJson(folder, scenePath("sc_a2"))), false);
-    assert.equal(await page.getByLabel("Move Inn").inputValue(), "");
+    assert.equal(await app.page.getByLabel("Move Inn").inputValue(), "");
 
-    await page.getByLabel("Move Inn").selectOption({ label: "Storm" });
+    await app.page.getByLabel("Move Inn").selectOption({ label: "Storm" });
     await save();
     assert.deepEqual((await readJson(folder, chapterPath("ch_b"))).sceneOrder, ["sc_b1", "sc_a2"]);
     assert.equal((await readJson(folder, scenePath("sc_a2"))).chapterId, "ch_b");
@@ -243,21 +225,21 @@ describe("reordering", () => {
 describe("deleting", () => {
   it("deletes a scene only after Yes, removing its file after the records are saved", async () => {
     const folder = await openLaidOut("Deleting Book", kThreeChapters);
-    await host.control("/test/dialogs", { answers: [false] });
+    await app.host.control("/test/dialogs", { answers: [false] });
     await sceneButton("Inn", "x").click();
     await until("the question", async () => (await questions()).length === 1);
     assert.deepEqual(await questions(), ['Delete scene "Inn"? You can undo this from the Manuscript panel.']);
     assert.deepEqual(await logUntilNow([...writeCommands, "delete_project_file"]), []);
-    assert.equal(await page.locator(".undo-delete").count(), 0);
+    assert.equal(await app.page.locator(".undo-delete").count(), 0);
 
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Inn", "x").click();
     await until("the file removed", async () => !(await exists(folder, scenePath("sc_a2"))));
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a3"]);
-    const calls = await logOf(host, [...writeCommands, "delete_project_file"]);
+    const calls = await logOf(app.host, [...writeCommands, "delete_project_file"]);
     assert.deepEqual(calls.at(-1), { command: "delete_project_file", args: { root: folder, relativePath: scenePath("sc_a2") } });
     assert.ok(calls.slice(0, -1).some((call) => call.args.relativePath === chapterPath("ch_a")));
-    assert.equal(await page.locator(".undo-delete").textContent(), 'Undo deletion of "Inn"');
+    assert.equal(await app.page.locator(".undo-delete").textContent(), 'Undo deletion of "Inn"');
     // The first scene of the table is active after a deletion: the loose scenes come first at opening.
     assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_l1");
   });
@@ -269,7 +251,7 @@ describe("deleting", () => {
   ]) {
     it(`deletes a chapter ${name}`, async () => {
       const folder = await openLaidOut("Chapter Deleting Book", kThreeChapters);
-      await host.control("/test/dialogs", { answers });
+      await app.host.control("/test/dialogs", { answers });
       await chapterButton("Arrival", "x").click();
       await until("both questions", async () => (await questions()).length === 2);
       assert.deepEqual(await questions(), [
@@ -278,14 +260,14 @@ describe("deleting", () => {
       ]);
       if (expected === "none") {
         assert.deepEqual(await logUntilNow([...writeCommands, "delete_project_file"]), []);
-        assert.equal(await page.locator(".undo-delete").count(), 0);
+        assert.equal(await app.page.locator(".undo-delete").count(), 0);
         assert.equal(await exists(folder, chapterPath("ch_a")), true);
         return;
       }
       await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_a"))));
       const manuscript = await manuscriptOnDisk(folder);
       assert.deepEqual(manuscript.chapterOrder, ["ch_b", "ch_c"]);
-      const removed = (await logOf(host, ["delete_project_file"])).map((call) => call.args.relativePath);
+      const removed = (await logOf(app.host, ["delete_project_file"])).map((call) => call.args.relativePath);
       if (expected === "keep") {
         assert.deepEqual(manuscript.looseSceneOrder, ["sc_l1", "sc_l2", "sc_a1", "sc_a2", "sc_a3"]);
         for (const id of ["sc_a1", "sc_a2", "sc_a3"]) assert.equal("chapterId" in (await readJson(folder, scenePath(id))), false);
@@ -297,17 +279,17 @@ describe("deleting", () => {
         for (const id of ["sc_a1", "sc_a2", "sc_a3"]) assert.equal(await exists(folder, scenePath(id)), false);
         assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_l1");
       }
-      assert.equal(await page.locator(".undo-delete").textContent(), 'Undo deletion of "Arrival"');
+      assert.equal(await app.page.locator(".undo-delete").textContent(), 'Undo deletion of "Arrival"');
     });
   }
 
   it("keeps the file when the save after a deletion fails", async () => {
     const folder = await openLaidOut("Failing Book", kThreeChapters);
-    await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Inn", "x").click();
-    await page.locator(".global-error").waitFor();
-    assert.match(await page.locator(".global-error").textContent(), /^Save failed: Disk full \(os error 28\)/);
+    await app.page.locator(".global-error").waitFor();
+    assert.match(await app.page.locator(".global-error").textContent(), /^Save failed: Disk full \(os error 28\)/);
     assert.deepEqual(await logUntilNow(["delete_project_file"]), []);
     assert.equal(await exists(folder, scenePath("sc_a2")), true);
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
@@ -315,9 +297,9 @@ describe("deleting", () => {
 
   it("shows the No scenes card after the last scene goes", async () => {
     const folder = await openLaidOut("Lonely Book", { chapters: [["ch_a", "Only", [["sc_a1", "Alone"]]]], active: "sc_a1" });
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Alone", "x").click();
-    await page.locator(".welcome-card h2", { hasText: "No scenes" }).waitFor();
+    await app.page.locator(".welcome-card h2", { hasText: "No scenes" }).waitFor();
     await until("the file removed", async () => !(await exists(folder, scenePath("sc_a1"))));
     assert.equal("activeSceneId" in (await readJson(folder, ".vellumwick/session.json")), false);
   });
@@ -326,38 +308,38 @@ describe("deleting", () => {
 describe("undoing a deletion", () => {
   it("puts the scene back in its place, active again, keeping edits made after the deletion", async () => {
     const folder = await openLaidOut("Undo Book", { ...kThreeChapters, active: "sc_a2" });
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Inn", "x").click();
     await until("the file removed", async () => !(await exists(folder, scenePath("sc_a2"))));
-    promptAnswers.push("Stormfront");
+    app.promptAnswers.push("Stormfront");
     await chapterButton("Storm", "F2").click();
     await chapterNode("Stormfront").waitFor();
     // The deletion made the first scene of the table active; its title is edited in the folio.
-    assert.equal(await page.locator(".active-scene-title").textContent(), "Stray");
-    await page.locator(".folio-form").getByLabel("Title").fill("Stray Dog");
+    assert.equal(await app.page.locator(".active-scene-title").textContent(), "Stray");
+    await app.page.locator(".folio-form").getByLabel("Title").fill("Stray Dog");
     await sceneRow("Stray Dog").waitFor();
 
-    await page.locator(".undo-delete").click();
-    await page.locator(".undo-delete").waitFor({ state: "detached" });
+    await app.page.locator(".undo-delete").click();
+    await app.page.locator(".undo-delete").waitFor({ state: "detached" });
     await until("saved", async () => (await saveStatus()) === "saved");
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
     assert.equal((await readJson(folder, scenePath("sc_a2"))).title, "Inn");
     assert.equal((await readJson(folder, scenePath("sc_l1"))).title, "Stray Dog");
     assert.equal((await readJson(folder, chapterPath("ch_b"))).title, "Stormfront");
     assert.equal((await readJson(folder, ".vellumwick/session.json")).activeSceneId, "sc_a2");
-    assert.equal(await page.locator(".active-scene-title").textContent(), "Inn");
+    assert.equal(await app.page.locator(".active-scene-title").textContent(), "Inn");
   });
 
   it("puts a deleted chapter back with its scenes and files, and is offered again after reopening", async () => {
     const folder = await openLaidOut("Undo Chapter Book", kThreeChapters);
-    await host.control("/test/dialogs", { answers: [true, true] });
+    await app.host.control("/test/dialogs", { answers: [true, true] });
     await chapterButton("Arrival", "x").click();
     await until("the chapter file removed", async () => !(await exists(folder, chapterPath("ch_a"))));
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.waitForSelector(".library");
-    await page.locator(".library-book-face").first().click();
-    await page.locator(".undo-delete").click();
-    await page.locator(".undo-delete").waitFor({ state: "detached" });
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
+    await app.page.locator(".library-book-face").first().click();
+    await app.page.locator(".undo-delete").click();
+    await app.page.locator(".undo-delete").waitFor({ state: "detached" });
     await until("saved", async () => (await saveStatus()) === "saved");
     assert.deepEqual(await manuscriptOnDisk(folder), {
       chapterOrder: ["ch_a", "ch_b", "ch_c"],
@@ -369,21 +351,21 @@ describe("undoing a deletion", () => {
 
   it("keeps the undo button when the undo cannot be saved", async () => {
     await openLaidOut("Undo Failing Book", kThreeChapters);
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Inn", "x").click();
-    await page.locator(".undo-delete").waitFor();
+    await app.page.locator(".undo-delete").waitFor();
     await until("saved", async () => (await saveStatus()) === "saved");
-    await host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
-    await page.locator(".undo-delete").click();
-    await page.locator(".global-error").waitFor();
-    assert.equal(await page.locator(".undo-delete").count(), 1);
+    await app.host.control("/test/fail", { command: "write_project_file", error: "Disk full (os error 28)", times: 1 });
+    await app.page.locator(".undo-delete").click();
+    await app.page.locator(".global-error").waitFor();
+    assert.equal(await app.page.locator(".undo-delete").count(), 1);
   });
 });
 
 describe("the folio", () => {
   it("never stores an empty title and stores a typed one", async () => {
     const folder = await openLaidOut("Folio Book", kThreeChapters);
-    const title = page.locator(".folio-form").getByLabel("Title");
+    const title = app.page.locator(".folio-form").getByLabel("Title");
     await title.fill("");
     await save();
     assert.equal((await readJson(folder, scenePath("sc_a1"))).title, "Dock");
@@ -391,17 +373,17 @@ describe("the folio", () => {
     await title.pressSequentially("Pier");
     await save();
     assert.equal((await readJson(folder, scenePath("sc_a1"))).title, "Pier");
-    assert.equal(await page.locator(".status-scene-title").textContent(), "Pier");
+    assert.equal(await app.page.locator(".status-scene-title").textContent(), "Pier");
   });
 
   it("stores tags split at commas and shows them joined", async () => {
     const folder = await openLaidOut("Tag Book", kThreeChapters);
-    const tags = page.locator(".folio-form").getByLabel("Tags");
+    const tags = app.page.locator(".folio-form").getByLabel("Tags");
     await tags.pressSequentially("a, b,, c ");
     assert.equal(await tags.inputValue(), "a, b,, c ");
-    await page.locator(".folio-form").getByLabel("Synopsis").fill("Arrival at night.");
+    await app.page.locator(".folio-form").getByLabel("Synopsis").fill("Arrival at night.");
     assert.equal(await tags.inputValue(), "a, b, c");
-    await page.locator(".folio-form").getByLabel("Status").selectOption("revised");
+    await app.page.locator(".folio-form").getByLabel("Status").selectOption("revised");
     await save();
     const scene = await readJson(folder, scenePath("sc_a1"));
     assert.deepEqual([scene.tags, scene.synopsis, scene.status], [["a", "b", "c"], "Arrival at night.", "revised"]);
@@ -409,32 +391,32 @@ describe("the folio", () => {
 
   it("stores two lines of notes as one paragraph and reads them back", async () => {
     const folder = await openLaidOut("Notes Book", kThreeChapters);
-    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
-    assert.equal(await page.locator(".folio-tabs button.active").textContent(), "notes");
-    await page.getByLabel("Scene notes").fill("first line\nsecond line");
+    await app.page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    assert.equal(await app.page.locator(".folio-tabs button.active").textContent(), "notes");
+    await app.page.getByLabel("Scene notes").fill("first line\nsecond line");
     await save();
     assert.deepEqual((await readJson(folder, scenePath("sc_a1"))).notes, {
       type: "doc",
       content: [{ type: "paragraph", content: [{ type: "text", text: "first line\nsecond line" }] }],
     });
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.waitForSelector(".library");
-    await page.locator(".library-book-face").first().click();
-    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
-    assert.equal(await page.getByLabel("Scene notes").inputValue(), "first line\nsecond line");
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
+    await app.page.locator(".library-book-face").first().click();
+    await app.page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    assert.equal(await app.page.getByLabel("Scene notes").inputValue(), "first line\nsecond line");
   });
 
   it("shows notes of several blocks whole and keeps every line when one is edited", async () => {
     const folder = await openLaidOut("Block Notes Book", kThreeChapters);
-    await page.getByRole("button", { name: "Close", exact: true }).click();
-    await page.waitForSelector(".library");
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
     const scene = await readJson(folder, scenePath("sc_a1"));
     const paragraph = (text) => ({ type: "paragraph", content: [{ type: "text", text }] });
     scene.notes = { type: "doc", content: [paragraph("one"), paragraph("two"), paragraph("three")] };
     await writeFile(path.join(folder, scenePath("sc_a1")), JSON.stringify(scene, null, 2));
-    await page.locator(".library-book-face").first().click();
-    await page.locator(".folio-tabs button", { hasText: "notes" }).click();
-    const notes = page.getByLabel("Scene notes");
+    await app.page.locator(".library-book-face").first().click();
+    await app.page.locator(".folio-tabs button", { hasText: "notes" }).click();
+    const notes = app.page.getByLabel("Scene notes");
     assert.equal(await notes.inputValue(), "one\ntwo\nthree");
     await notes.press("Control+End");
     await notes.pressSequentially("!");
@@ -448,11 +430,11 @@ describe("the folio", () => {
       ["images", "The scene's images"],
       ["world", "The scene's world links"],
     ]) {
-      await page.locator(".folio-tabs button", { hasText: tab }).click();
-      assert.equal(await page.locator(".folio .not-available p").textContent(), `${name} is not available yet in this build.`);
+      await app.page.locator(".folio-tabs button", { hasText: tab }).click();
+      assert.equal(await app.page.locator(".folio .not-available p").textContent(), `${name} is not available yet in this build.`);
     }
-    await page.locator(".folio-tabs button", { hasText: "book" }).click();
-    assert.deepEqual(await page.locator(".book-stats dt, .book-stats dd").allTextContents(), [
+    await app.page.locator(".folio-tabs button", { hasText: "book" }).click();
+    assert.deepEqual(await app.page.locator(".book-stats dt, .book-stats dd").allTextContents(), [
       "Pages", "0", "Spreads", "0", "Pagination", "Active scene",
     ]);
   });
@@ -464,46 +446,46 @@ describe("the status bar", () => {
     loose: [["sc_l1", "Stray", 20000]],
     active: "sc_a1",
   };
-  const items = () => page.locator(".status-bar > *").allTextContents();
+  const items = () => app.page.locator(".status-bar > *").allTextContents();
 
   it("shows the stored counts with en-US digit grouping, the loose scenes in the project's", async () => {
-    assert.equal(await page.evaluate(() => navigator.language), "en-US");
+    assert.equal(await app.page.evaluate(() => navigator.language), "en-US");
     await openLaidOut("Counted Book", kCounted);
     assert.deepEqual(await items(), ["Dock", "Scene 1,234 words", "Chapter 11,234", "Project 31,239", "saved"]);
     await sceneRow("Stray").locator(".scene-select").click();
-    await page.locator(".status-scene-title", { hasText: "Stray" }).waitFor();
+    await app.page.locator(".status-scene-title", { hasText: "Stray" }).waitFor();
     assert.deepEqual(await items(), ["Stray", "Scene 20,000 words", "Chapter 0", "Project 31,239", "saved"]);
   });
 
   it("shows the spread only in book mode, 1/0 while there are no spreads", async () => {
     await openLaidOut("Spread Book", kCounted);
-    await page.keyboard.press("Control+2");
-    await page.locator(".status-bar span", { hasText: "Spread" }).waitFor();
+    await app.page.keyboard.press("Control+2");
+    await app.page.locator(".status-bar span", { hasText: "Spread" }).waitFor();
     assert.ok((await items()).includes("Spread 1/0"));
-    await page.keyboard.press("Control+1");
-    await page.locator(".status-bar span", { hasText: "Spread" }).waitFor({ state: "detached" });
+    await app.page.keyboard.press("Control+1");
+    await app.page.locator(".status-bar span", { hasText: "Spread" }).waitFor({ state: "detached" });
   });
 });
 
 describe("a crash between a deletion and its save", () => {
   it("leaves a project that still opens, with the scene still there", async () => {
     const folder = await openLaidOut("Crash Book", kThreeChapters);
-    await host.control("/test/delay", { command: "write_project_file", ms: 30_000 });
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 30_000 });
+    await app.host.control("/test/dialogs", { answers: [true] });
     await sceneButton("Inn", "x").click();
     // The confirmation is answered and the save has begun but not written anything.
-    await until("the save under way", async () => (await logOf(host, ["write_project_file"])).length > 0);
-    assert.deepEqual(await logOf(host, ["delete_project_file"]), []);
-    host.kill("SIGKILL");
-    await host.exited;
-    await host.stop();
+    await until("the save under way", async () => (await logOf(app.host, ["write_project_file"])).length > 0);
+    assert.deepEqual(await logOf(app.host, ["delete_project_file"]), []);
+    app.host.kill("SIGKILL");
+    await app.host.exited;
+    await app.host.stop();
 
-    host = await startHost();
+    app.host = await startHost();
     assert.equal(await exists(folder, scenePath("sc_a2")), true);
-    await openApp(page, host);
-    await host.control("/test/dialogs", { answers: [folder] });
-    await page.getByRole("button", { name: "Open another book" }).click();
-    await page.waitForSelector(".navigator-content");
+    await openApp(app.page, app.host);
+    await app.host.control("/test/dialogs", { answers: [folder] });
+    await app.page.getByRole("button", { name: "Open another book" }).click();
+    await app.page.waitForSelector(".navigator-content");
     assert.equal(await sceneRow("Inn").count(), 1);
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);
   });

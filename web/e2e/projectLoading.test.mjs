@@ -3,37 +3,27 @@
 import assert from "node:assert/strict";
 import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, openApp, startHost } from "./harness.mjs";
-import { hashes, readJson, temporaryFolders } from "./pageSteps.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { openApp } from "./harness.mjs";
+import { hashes, readJson } from "./pageSteps.mjs";
 import { bundleTestPage } from "./testPageBundle.mjs";
 
 const at = "2025-03-01T09:30:00.000Z";
 const paragraph = (text) => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
 
-let host;
-let browser;
-const folders = temporaryFolders();
-
-before(async () => {
-  const { script } = await bundleTestPage("projectLoadingPage.ts");
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host);
-  await browser.page.evaluate(script);
+const app = useBrowserFixture({
+  reset: true,
+  async setUp({ page, host }) {
+    const { script } = await bundleTestPage("projectLoadingPage.ts");
+    await openApp(page, host);
+    await page.evaluate(script);
+  },
 });
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await folders.removeAll();
-});
-
-beforeEach(() => host.control("/test/reset", {}));
 
 async function project(files) {
-  const root = await folders.make("vw-e2e-project-");
+  const root = await app.folders.make("vw-e2e-project-");
   for (const [relative, contents] of Object.entries(files)) {
     await mkdir(path.dirname(path.join(root, relative)), { recursive: true });
     await writeFile(path.join(root, relative), typeof contents === "string" ? contents : JSON.stringify(contents, null, 2));
@@ -42,7 +32,7 @@ async function project(files) {
 }
 
 const call = (name, ...args) =>
-  browser.page.evaluate(([n, a]) => window.__vwProjectLoading[n](...a), [name, args]);
+  app.page.evaluate(([n, a]) => window.__vwProjectLoading[n](...a), [name, args]);
 
 function olderProject(schemaVersion) {
   return {
@@ -73,7 +63,7 @@ const firstLayout = () => ({
 
 describe("opening projects through the test host", () => {
   it("creates a project and opens it as current", async () => {
-    const root = await folders.make("vw-e2e-new-");
+    const root = await app.folders.make("vw-e2e-new-");
     const created = await call("create", root, "New Novel");
     assert.equal(created.ok, true, created.value);
     const opened = await call("open", root);
@@ -93,7 +83,7 @@ describe("opening projects through the test host", () => {
     it(`leaves a ${name} project untouched when the migration is declined`, async () => {
       const root = await project(files());
       const before = await hashes(root);
-      await host.control("/test/dialogs", { answers: [false] });
+      await app.host.control("/test/dialogs", { answers: [false] });
       const outcome = await call("openAndMigrate", root);
       assert.deepEqual(outcome, { ok: true, value: null });
       assert.deepEqual(await hashes(root), before);
@@ -103,7 +93,7 @@ describe("opening projects through the test host", () => {
       const root = await project(files());
       const before = await hashes(root);
       const version = (await readJson(root, "project.json")).schemaVersion;
-      await host.control("/test/dialogs", { answers: [true] });
+      await app.host.control("/test/dialogs", { answers: [true] });
       const outcome = await call("openAndMigrate", root);
       assert.equal(outcome.ok, true, outcome.value);
       const after = await hashes(root);
@@ -119,7 +109,7 @@ describe("opening projects through the test host", () => {
   }
 
   it("backs up a first-version layout file with its bytes before rewriting it as version 2", async () => {
-    const root = await folders.make("vw-e2e-layouts-");
+    const root = await app.folders.make("vw-e2e-layouts-");
     await call("create", root, "Layouts");
     const original = JSON.stringify({
       schemaVersion: 1,
@@ -130,7 +120,7 @@ describe("opening projects through the test host", () => {
     }, null, 4);
     await mkdir(path.join(root, "layouts"), { recursive: true });
     await writeFile(path.join(root, "layouts/layout-overrides.json"), original);
-    await host.control("/test/dialogs", { answers: [true] });
+    await app.host.control("/test/dialogs", { answers: [true] });
     const outcome = await call("openAndMigrate", root);
     assert.equal(outcome.ok, true, outcome.value);
     assert.equal(await readFile(path.join(root, "layouts/layout-overrides.v1-backup.json"), "utf8"), original);
@@ -144,7 +134,7 @@ describe("opening projects through the test host", () => {
   });
 
   it("opens with a damaged session set aside, and says so", async () => {
-    const root = await folders.make("vw-e2e-damaged-");
+    const root = await app.folders.make("vw-e2e-damaged-");
     await call("create", root, "Damaged");
     await writeFile(path.join(root, ".vellumwick/session.json"), "{ torn");
     const opened = await call("open", root);
@@ -158,7 +148,7 @@ describe("opening projects through the test host", () => {
   });
 
   it("opens with a damaged journal set aside, and says so once", async () => {
-    const root = await folders.make("vw-e2e-journal-");
+    const root = await app.folders.make("vw-e2e-journal-");
     await call("create", root, "Journal");
     await mkdir(path.join(root, ".vellumwick/transactions"), { recursive: true });
     await writeFile(path.join(root, ".vellumwick/transactions/t1.json"), "{ torn");
@@ -178,7 +168,7 @@ describe("opening projects through the test host", () => {
   });
 
   it("stops on a damaged scene with its text", async () => {
-    const root = await folders.make("vw-e2e-scene-");
+    const root = await app.folders.make("vw-e2e-scene-");
     await call("create", root, "Broken");
     const scenePath = path.join(root, "manuscript/scenes/scene-sc_001.json");
     const scene = JSON.parse(await readFile(scenePath, "utf8"));

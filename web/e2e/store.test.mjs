@@ -3,40 +3,30 @@
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import { launchBrowser, logOf, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { logOf } from "./harness.mjs";
 import { bundleTestPage } from "./testPageBundle.mjs";
-import { readJson, temporaryFolders } from "./pageSteps.mjs";
+import { readJson } from "./pageSteps.mjs";
 import {
   addChallenge, challengesPath, newProject, saveCommands, scenePath, sessionPath, storePage, writtenPaths,
 } from "./storeFixtures.mjs";
 
-let host;
-let browser;
 let store;
-const folders = temporaryFolders();
-
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  store = await storePage(browser.page, host, (await bundleTestPage("storePage.ts")).script);
+const app = useBrowserFixture({
+  reset: true,
+  async setUp({ page, host }) {
+    store = await storePage(page, host, (await bundleTestPage("storePage.ts")).script);
+  },
 });
-
-after(async () => {
-  await browser?.close();
-  await host?.stop();
-  await folders.removeAll();
-});
-
-beforeEach(() => host.control("/test/reset", {}));
 
 async function openedProject({ challenge = false } = {}) {
   const { base, root } = await newProject(store);
-  folders.keep(base);
+  app.folders.keep(base);
   if (challenge) await addChallenge(root);
   await store.open(root);
-  await host.control("/test/reset", {});
+  await app.host.control("/test/reset", {});
   return root;
 }
 
@@ -46,9 +36,9 @@ describe("saving the open project", () => {
   it("writes only the scene and the session a second after one typed letter", async () => {
     const root = await openedProject();
     const typedAt = await store.call("type", "a");
-    assert.deepEqual(await logOf(host, saveCommands), [], "nothing is written at once");
+    assert.deepEqual(await logOf(app.host, saveCommands), [], "nothing is written at once");
     await store.waitForStatus("saved");
-    assert.deepEqual(writtenPaths(await logOf(host, saveCommands)), [scenePath, sessionPath]);
+    assert.deepEqual(writtenPaths(await logOf(app.host, saveCommands)), [scenePath, sessionPath]);
     const saving = (await store.call("statuses")).find((entry) => entry.status === "saving" && entry.at > typedAt);
     assert.ok(saving.at - typedAt >= 1000, `the save began ${saving.at - typedAt} ms after the letter`);
     assert.equal(await sceneText(root), "a");
@@ -58,7 +48,7 @@ describe("saving the open project", () => {
     const root = await openedProject({ challenge: true });
     await store.call("type", "two words");
     await store.waitForStatus("saved");
-    assert.deepEqual(writtenPaths(await logOf(host, saveCommands)), [`journal(${scenePath}, ${challengesPath})`, sessionPath]);
+    assert.deepEqual(writtenPaths(await logOf(app.host, saveCommands)), [`journal(${scenePath}, ${challengesPath})`, sessionPath]);
     const [challenge] = Object.values((await readJson(root, challengesPath)).challenges);
     assert.equal(challenge.units.sc_001.currentWords, 2);
     assert.deepEqual(challenge.ledger.map((entry) => entry.type), ["UNIT_RECOUNTED"]);
@@ -66,15 +56,15 @@ describe("saving the open project", () => {
 
   it("writes a challenge correction found at opening about a second later, without an edit", async () => {
     const { base, root } = await newProject(store);
-    folders.keep(base);
+    app.folders.keep(base);
     await addChallenge(root);
     const stale = await readJson(root, challengesPath);
     Object.values(stale.challenges)[0].units.sc_001.currentWords = 5;
     await writeFile(path.join(root, challengesPath), JSON.stringify(stale, null, 2));
-    await host.control("/test/reset", {});
+    await app.host.control("/test/reset", {});
     assert.equal((await store.open(root)).saveStatus, "unsaved");
     await store.waitForStatus("saved");
-    assert.deepEqual(writtenPaths(await logOf(host, saveCommands)), [`journal(${challengesPath})`, sessionPath]);
+    assert.deepEqual(writtenPaths(await logOf(app.host, saveCommands)), [`journal(${challengesPath})`, sessionPath]);
     const [challenge] = Object.values((await readJson(root, challengesPath)).challenges);
     assert.equal(challenge.units.sc_001.currentWords, 0);
     assert.equal(challenge.reconciliationPending, false);
@@ -84,20 +74,20 @@ describe("saving the open project", () => {
   it("writes nothing on Ctrl+S with nothing changed, and saves at once on Ctrl+S after a change", async () => {
     const root = await openedProject();
     await store.call("stopAutosave");
-    await browser.page.keyboard.press("Control+s");
-    assert.deepEqual(await logOf(host, saveCommands), []);
+    await app.page.keyboard.press("Control+s");
+    assert.deepEqual(await logOf(app.host, saveCommands), []);
     assert.equal((await store.call("state")).saveStatus, "saved");
     await store.call("type", "b");
-    await browser.page.keyboard.press("Control+s");
+    await app.page.keyboard.press("Control+s");
     await store.waitForStatus("saved");
-    assert.deepEqual(writtenPaths(await logOf(host, saveCommands)), [scenePath, sessionPath]);
+    assert.deepEqual(writtenPaths(await logOf(app.host, saveCommands)), [scenePath, sessionPath]);
     assert.equal(await sceneText(root), "b");
   });
 
   it("shows a failed save with its reason, and Retry saves once the failure is lifted", async () => {
     const root = await openedProject();
     const reason = "Could not replace project file: Disk quota exceeded (os error 122)";
-    await host.control("/test/fail", { command: "write_project_file", error: reason, times: 1 });
+    await app.host.control("/test/fail", { command: "write_project_file", error: reason, times: 1 });
     await store.call("type", "c");
     await store.waitForStatus("failed");
     assert.deepEqual(await store.call("state"), {
@@ -113,13 +103,13 @@ describe("saving the open project", () => {
 
   it("saves a change made while a save is in flight with the next save", async () => {
     const root = await openedProject();
-    await host.control("/test/delay", { command: "write_project_file", ms: 600 });
+    await app.host.control("/test/delay", { command: "write_project_file", ms: 600 });
     await store.call("type", "d");
     await store.waitForStatus("saving");
     await store.call("type", "e");
     await store.waitForStatus("unsaved");
     await store.waitForStatus("saved");
-    const scenes = (await logOf(host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
+    const scenes = (await logOf(app.host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
     assert.deepEqual(scenes.map((entry) => JSON.parse(entry.args.contents).content.content[0].content[0].text), ["d", "de"]);
     assert.equal(await sceneText(root), "de");
   });

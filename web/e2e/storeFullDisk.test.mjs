@@ -6,18 +6,21 @@ import { execFile } from "node:child_process";
 import { mkdtemp, open, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, describe, it } from "node:test";
+import { after, describe, it } from "node:test";
 import { promisify } from "node:util";
 
-import { launchBrowser, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
 import { bundleTestPage } from "./testPageBundle.mjs";
 import { addChallenge, challengesPath, newProject, parseEveryRecord, scenePath, storePage } from "./storeFixtures.mjs";
 
 const run = promisify(execFile);
 
-let host;
-let browser;
 let store;
+const app = useBrowserFixture({
+  async setUp({ page, host }) {
+    store = await storePage(page, host, (await bundleTestPage("storePage.ts")).script);
+  },
+});
 const mounts = [];
 
 /** Mounts a tmpfs of `size` on a new folder; null (with the reason) when mounting is not possible here. */
@@ -57,15 +60,8 @@ async function fillUp(folder) {
 
 const sceneText = (scene) => scene.content.content[0].content?.[0]?.text ?? "";
 
-before(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  store = await storePage(browser.page, host, (await bundleTestPage("storePage.ts")).script);
-});
-
+// After the fixture's own clean-up, so that nothing holds the mounts any more.
 after(async () => {
-  await browser?.close();
-  await host?.stop();
   for (const point of mounts) {
     await run("umount", [point]).catch(() => run("umount", ["-l", point]));
     await rm(point, { recursive: true, force: true });

@@ -1,28 +1,24 @@
 // Killing the test host with SIGKILL while the page saves a stream of edits: after a
 // restart the project opens, no save that completed is lost, and no record is torn.
 import assert from "node:assert/strict";
-import { readdir, rm } from "node:fs/promises";
+import { readdir } from "node:fs/promises";
 import path from "node:path";
-import { after, before, it } from "node:test";
+import { it } from "node:test";
 
-import { launchBrowser, startHost } from "./harness.mjs";
+import { useBrowserFixture } from "./fixture.mjs";
+import { startHost } from "./harness.mjs";
 import { bundleTestPage } from "./testPageBundle.mjs";
 import { addChallenge, challengesPath, newProject, parseEveryRecord, scenePath, storePage } from "./storeFixtures.mjs";
 
 const kRounds = 6;
 
-let browser;
 let script;
-let base;
-
-before(async () => {
-  ({ script } = await bundleTestPage("storePage.ts"));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  if (base) await rm(base, { recursive: true, force: true });
+// Each round starts a host of its own.
+const app = useBrowserFixture({
+  host: false,
+  async setUp() {
+    ({ script } = await bundleTestPage("storePage.ts"));
+  },
 });
 
 const randomInt = (low, high) => low + Math.floor(Math.random() * (high - low + 1));
@@ -43,9 +39,9 @@ async function checkProject(root, completed) {
 it("keeps every completed save and no torn record across SIGKILLs of the host during saves", async (t) => {
   let interrupted = 0;
   let host = await startHost();
-  let store = await storePage(browser.page, host, script);
+  let store = await storePage(app.page, host, script);
   const made = await newProject(store);
-  base = made.base;
+  app.folders.keep(made.base);
   const { root } = made;
   await addChallenge(root);
 
@@ -53,7 +49,7 @@ it("keeps every completed save and no torn record across SIGKILLs of the host du
     await store.open(root);
     const target = (await store.call("streamState")).completed + randomInt(3, 25);
     await store.call("startStream", 2);
-    await browser.page.waitForFunction((t) => window.__vwStore.streamState().completed >= t, target, { timeout: 60_000 });
+    await app.page.waitForFunction((t) => window.__vwStore.streamState().completed >= t, target, { timeout: 60_000 });
     await new Promise((resolve) => setTimeout(resolve, randomInt(0, 40))); // lands the kill at a random point of a save
     host.kill("SIGKILL");
     await host.exited;
@@ -63,7 +59,7 @@ it("keeps every completed save and no torn record across SIGKILLs of the host du
     if (journals.length > 0) interrupted++;
 
     host = await startHost();
-    store = await storePage(browser.page, host, script);
+    store = await storePage(app.page, host, script);
     const opened = await store.call("open", root);
     assert.equal(opened.ok, true, `round ${round}: the project opens after the kill: ${opened.value}`);
     assert.equal(opened.value.challengeLoadWarning, null);
