@@ -305,7 +305,8 @@ TEST(AtomicReplace, DescriptorSourceWithinItsLimit) {
     std::uint64_t limit;
     std::string error;  // empty: replaced
   };
-  for (const Case& c : {Case{10, ""}, Case{100, ""}, Case{9, "Could not write cover: larger than 9 bytes"}}) {
+  for (const Case& c :
+       {Case{10, ""}, Case{100, ""}, Case{9, "Could not write cover: larger than 9 bytes"}}) {
     SCOPED_TRACE(c.limit);
     TempFolder root;
     put(root / kName, "old");
@@ -323,6 +324,39 @@ TEST(AtomicReplace, DescriptorSourceWithinItsLimit) {
     } else {
       EXPECT_EQ(replaced.error(), c.error);
       EXPECT_EQ(get(root / kName), "old");
+    }
+  }
+}
+
+// Where the backup has to be a copy, a link at the target is read through only while it
+// stays in the folder: the routine never reads past the folder its caller opened.
+TEST(AtomicReplace, CopiedBackupNeverReadsOutOfTheFolder) {
+  TempFolder root;
+  put(root / "outside/secret", "secret");
+  put(root / "inside/real.webp", "old");
+  FaultFs disk(real_fs());
+  disk.fail_nth(FsOp::kLink, 1, EPERM, FaultFs::Mode::kPersistent);
+  struct Case {
+    const char* link;
+    std::string error;  // empty: replaced
+  };
+  for (const Case& c : {Case{"real.webp", ""},
+                        Case{"../outside/secret", "Could not preserve previous file: "
+                                                  "Invalid cross-device link (os error 18)"}}) {
+    SCOPED_TRACE(c.link);
+    sfs::remove(root / "inside" / kName);
+    sfs::create_symlink(c.link, root / "inside" / kName);
+    Fd dir = open_folder(real_fs(), root / "inside");
+    Status replaced = atomic_replace(disk, dir.get(), kName, std::string_view(kNew),
+                                     options_for(Policy::kBackup));
+    if (c.error.empty()) {
+      ASSERT_TRUE(replaced.ok()) << replaced.error();
+      EXPECT_EQ(get(root / "inside" / kName), kNew);
+      EXPECT_FALSE(present(root / "inside" / kBackup));
+    } else {
+      EXPECT_EQ(replaced.error(), c.error);
+      EXPECT_EQ(sfs::read_symlink(root / "inside" / kName), c.link);
+      EXPECT_FALSE(present(root / "inside" / kBackup));
     }
   }
 }
