@@ -1,6 +1,7 @@
 // Lint rules for the page's source: typescript-eslint's recommended set (syntax only,
 // no type information), the rules of hooks, no import cycles, and folder doors: a
 // module reaches another folder only through that folder's index.
+import { realpathSync } from "node:fs";
 import path from "node:path";
 import js from "@eslint/js";
 import { defineConfig } from "eslint/config";
@@ -33,6 +34,13 @@ const importThroughIndex = {
   },
   create(context) {
     const importer = context.physicalFilename;
+    // The resolver answers with real paths; the file may have been named through a link.
+    let folderOfImporter = path.dirname(importer);
+    try {
+      folderOfImporter = realpathSync(folderOfImporter);
+    } catch {
+      // Text not read from disk: its name is all there is.
+    }
     const check = (source) => {
       if (!source || typeof source.value !== "string" || !source.value.startsWith(".")) return;
       // Vite's suffixes (`?url`, `?raw`) are not part of the path.
@@ -40,14 +48,14 @@ const importThroughIndex = {
       const { found, path: target } = resolver.resolve(specifier, importer);
       if (!found || !target || !moduleExtensions.includes(path.extname(target))) return;
       const folder = path.dirname(target);
-      if (folder === path.dirname(importer)) return;
+      if (folder === folderOfImporter) return;
       if (path.basename(target, path.extname(target)) === "index") return;
       context.report({
         node: source,
         messageId: "internal",
         data: {
           source: source.value,
-          folder: path.relative(path.dirname(importer), folder) || ".",
+          folder: path.relative(folderOfImporter, folder),
         },
       });
     };

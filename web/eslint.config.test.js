@@ -1,6 +1,6 @@
 // The folder-door rule against a small tree of real files: which folder an import
 // lands in depends on what is on disk (`../shell` is shell.ts, not shell/index.ts).
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, describe, it } from "node:test";
@@ -27,6 +27,10 @@ for (const file of [
   writeFileSync(path.join(root, file), "export const x = 1;\n");
 }
 const at = (file) => path.join(root, file);
+// The same tree named through a link, as a checkout under a linked folder is.
+const linked = `${root}-link`;
+symlinkSync(root, linked);
+after(() => rmSync(linked, { force: true }));
 
 RuleTester.describe = describe;
 RuleTester.it = it;
@@ -41,6 +45,7 @@ tester.run("import-through-index", folders.rules["import-through-index"], {
     { filename: at("project/store.ts"), code: 'import { x } from "../records/index";' },
     { filename: at("project/store.ts"), code: 'import type { X } from "../records";' },
     { filename: at("project/store.test.ts"), code: 'import { x } from "./store";' },
+    { filename: path.join(linked, "project/store.test.ts"), code: 'import { x } from "./store";' },
     { filename: at("workspace/App.tsx"), code: 'import { x } from "./editor";' },
     { filename: at("workspace/editor/SceneEditor.tsx"), code: 'import { x } from "..";' },
     { filename: at("workspace/App.tsx"), code: 'import "./editor/editor.css";' },
