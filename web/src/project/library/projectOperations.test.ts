@@ -92,7 +92,7 @@ describe("what is typed while another project opens", () => {
     ["creating", (ops: ReturnType<typeof setup>["ops"]) => ops.createProject()],
   ])("is written to the old project before %s replaces it", async (_name, switchProject) => {
     const answers = ["New", "", "English"];
-    let typed = false;
+    let typed: boolean;
     const later = async (root: string) => {
       // The writer goes on typing in the old project while the new one is read or made.
       typeIn(s.store, "typed meanwhile");

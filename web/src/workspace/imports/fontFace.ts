@@ -16,11 +16,13 @@ const kFamilyId = /^ebbet-hand-[a-z0-9-]+$/;
  */
 export function isPlainFontPath(assetPath: string): boolean {
   const name = assetPath.startsWith("assets/fonts/") ? assetPath.slice("assets/fonts/".length) : null;
+  // eslint-disable-next-line no-control-regex -- control characters are what it refuses
   return name !== null && name !== "." && name !== ".." && /^[^/\\\u0000-\u001f\u007f]+$/.test(name);
 }
 
 /** `text` as the inside of a single-quoted CSS string. */
 export function cssStringContent(text: string): string {
+  // eslint-disable-next-line no-control-regex -- control characters are what it escapes
   return text.replace(/[\\'"\u0000-\u001f\u007f]/g, (character) => `\\${character.codePointAt(0)!.toString(16)} `);
 }
 

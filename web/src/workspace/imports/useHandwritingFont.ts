@@ -28,7 +28,7 @@ export function useHandwritingFont(theme: BookTheme, root: string): HandwritingF
     return () => {
       current = false;
     };
-    // The font record is compared by its contents, not by identity.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the font record is compared by its contents, not by identity
   }, [fontKey, family, root]);
 
   return { family, missing };
