@@ -7,7 +7,7 @@ import { StarterKit } from "@tiptap/starter-kit";
 import { useState } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { flushSync } from "react-dom";
-import type { RichTextNode } from "../src/workspace/document";
+import type { RichTextNode } from "../src/document";
 import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../src/workspace/editor";
 
 interface MountOptions {

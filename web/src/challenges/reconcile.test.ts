@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Scene } from "../project/records";
-import type { RichTextNode } from "../workspace/document";
+import type { RichTextNode } from "../document";
 import { reconcileChallenge, reconcileChallenges } from "./reconcile";
 import { testChallenge, testCollection } from "./testing";
 

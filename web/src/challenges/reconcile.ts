@@ -1,7 +1,7 @@
 // Reconciling a challenge with the manuscript as it was read: unit counts follow the
 // scenes, vanished scenes are marked deleted, unknown scenes join without progress.
 import { newUuid, nowTimestamp, type ProjectGraph } from "../project/records";
-import { countWords, supportedTokenizerVersions } from "../workspace/document";
+import { countWords, supportedTokenizerVersions } from "../document";
 import { appendLedgerEntry } from "./ledger";
 import { mapChallenges } from "./mapChallenges";
 import type { Challenge, ChallengeCollection, ChallengeUnit } from "./records";

@@ -1,6 +1,6 @@
 // Records of the first project layout, read only to migrate it.
 import { z } from "zod";
-import { RichTextNode } from "../workspace/document";
+import { RichTextNode } from "../document";
 import { IsoTimestamp } from "./timestamps";
 
 export const LegacyProjectV1 = z.object({

@@ -6,7 +6,7 @@ import { createProjectOnDisk, newProjectGraph } from "./newProject";
 import { toProjectJson } from "./projectJson";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
-import { newSceneDocument } from "../workspace/document";
+import { newSceneDocument } from "../document";
 import { emptyLayoutOverrides } from "../book";
 
 const root = "/projects/novel";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newSceneDocument } from "../workspace/document";
+import { newSceneDocument } from "../document";
 import {
   Chapter,
   LegacyProjectV1,

@@ -1,6 +1,6 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
-import { newSceneDocument, RichTextDocument, RichTextNode } from "../workspace/document";
+import { newSceneDocument, RichTextDocument, RichTextNode } from "../document";
 import { UniqueIdList } from "./ids";
 import { IsoTimestamp } from "./timestamps";
 

@@ -4,7 +4,7 @@
 import { create } from "zustand";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
-import { countSceneWords, type RichTextNode } from "../workspace/document";
+import { countSceneWords, type RichTextNode } from "../document";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";

@@ -4,7 +4,7 @@ import type { CSSProperties } from "react";
 import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
 import { SceneEditor, type ImportedFontChoice } from "../editor";
 import { HandwritingFontSection } from "../imports";
-import type { RichTextNode } from "../document";
+import type { RichTextNode } from "../../document";
 import { NotAvailableYet } from "./NotAvailableYet";
 
 type Props = {
