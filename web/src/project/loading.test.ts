@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { fakeProjectCommands, missingFileText, type FakeProjectCommands } from "./fakeProjectCommands";
+import { fakeProjectCommands, missingFileText, type FakeProjectCommands } from "../records/testing";
 import { kChallengeLoadWarning, loadProject } from "./loadProject";
 import { kMigrationQuestion, migrateProject } from "./migration";
 import { createProjectOnDisk, newProjectGraph } from "./newProject";
-import { toProjectJson } from "./projectJson";
+import { toProjectJson } from "../records";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
 import { newSceneDocument } from "../document";

@@ -8,12 +8,11 @@ import { countSceneWords, type RichTextNode } from "../document";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";
-import { newId } from "./ids";
+import { newId, nowTimestamp } from "../records";
 import type { ProjectManifest } from "./manifest";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
 import type { Scene } from "./scene";
 import type { Session } from "./session";
-import { nowTimestamp } from "./timestamps";
 
 export const kSaveStatuses = ["idle", "unsaved", "saving", "saved", "failed"] as const;
 export type SaveStatus = (typeof kSaveStatuses)[number];

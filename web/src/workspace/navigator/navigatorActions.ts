@@ -1,7 +1,8 @@
 // What the navigator's buttons do to the open project: the questions first, then one
 // change through the project store. Each action reads the current state when it runs.
 import { confirm, errorText, prompt } from "../../app";
-import { chapterPath, deleteProjectFile, scenePath, useProjectStore, type ProjectGraph } from "../../project";
+import { chapterPath, scenePath, useProjectStore, type ProjectGraph } from "../../project";
+import { deleteProjectFile } from "../../records";
 import { withChapterDeleted, withSceneDeleted, type Deletion } from "../manuscript/deleteFromManuscript";
 import { moveInList, withChapterMoved, withLooseSceneMoved, withSceneMovedToChapter } from "../manuscript/moveInManuscript";
 import { withDeletionUndone } from "../manuscript/undoDeletion";

@@ -1,7 +1,8 @@
 // What the shell's buttons and shortcuts do to the open project, over the page's
 // stores. Each action reads the current state when it runs.
 import { errorText, isFullscreen, setFullscreen } from "../../app";
-import { nowTimestamp, useProjectStore, type WorkspaceMode } from "../../project";
+import { useProjectStore, type WorkspaceMode } from "../../project";
+import { nowTimestamp } from "../../records";
 import { withNewChapter, withNewScene } from "../manuscript/addToManuscript";
 
 const store = useProjectStore;
