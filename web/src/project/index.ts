@@ -59,6 +59,7 @@ export { wholeProjectWrites, writeWholeProject } from "./writeWholeProject";
 export { createProjectStore, kSaveFailedPrefix, kSaveStatuses, useProjectStore } from "./store";
 export type { ProjectStore, ProjectStoreState, SaveStatus } from "./store";
 export type { DirtyMarks } from "./dirtyMarks";
+export type { SaveCommands } from "./saveDirtyParts";
 export { debounce, kAutosaveDelayMs, kAutosaveMaxWaitMs, startAutosave } from "./autosave";
 export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
@@ -72,13 +73,4 @@ export {
   selectHasUnsavedChanges,
   selectSaveStatus,
 } from "./selectors";
-// The library of recent projects, the project identity dialog and the ways between them.
 export { chooseProjectFolder } from "./chooseProjectFolder";
-export { Library } from "./library/Library";
-export { ProjectIdentityDialog } from "./library/ProjectIdentityDialog";
-export { createProjectOperations, projectOperations } from "./library/projectOperations";
-export type { ProjectOperationDeps, ProjectOperations } from "./library/projectOperations";
-export { useLibraryStore } from "./library/libraryStore";
-export * from "./library/recentProjects";
-export { coverColours, coverPalette } from "./library/coverColours";
-export { formatLastOpened } from "./library/formatLastOpened";

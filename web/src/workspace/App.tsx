@@ -1,6 +1,7 @@
 // The front end's root component: decides which view fills the window and starts
 // what every opened project needs. The views themselves live in their own modules.
-import { Library, projectOperations, useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
+import { Library, projectOperations } from "../library";
+import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
 import { closeProject } from "./session";
 import { FailureBanner } from "./shell/FailureBanner";

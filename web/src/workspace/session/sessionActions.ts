@@ -1,5 +1,6 @@
 // Beginning, ending and closing a writing session over the page's stores.
-import { projectOperations, useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
+import { projectOperations } from "../../library";
+import { useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
 import { adoptProjectSoundscape, stopSoundscape, useFocusStore } from "../focus";
 import { useWorkspaceStore } from "../shell/workspaceStore";
 import { useWritingSessionStore } from "./sessionStore";

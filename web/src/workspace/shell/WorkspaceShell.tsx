@@ -1,7 +1,8 @@
 // The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
 // the status bar and the failure banner with "Retry".
 import { useState, type CSSProperties } from "react";
-import { ProjectIdentityDialog, useProjectStore, type ProjectGraph, type Scene } from "../../project";
+import { ProjectIdentityDialog } from "../../library";
+import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
 import { ActiveSceneFolio } from "../folio/ActiveSceneFolio";
 import { ProjectNavigator } from "../navigator/ProjectNavigator";
 import { ProjectStatusBar } from "../statusBar/ProjectStatusBar";

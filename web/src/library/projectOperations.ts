@@ -1,13 +1,18 @@
 // The four ways between the library and an open project: open, create, locate and
 // close. Each shows its failure in the project store's banner and resolves; none rejects.
-import { alert, confirm, errorText, prompt } from "../../app";
-import { chooseProjectFolder } from "../chooseProjectFolder";
-import { wordTotals, type ProjectGraph } from "../graph";
-import { loadProject, type ProjectLoadResult } from "../loadProject";
-import { migrateProject } from "../migration";
-import { createProjectOnDisk } from "../newProject";
-import type { WritingSessionSummary } from "../session";
-import { useProjectStore, type ProjectStore } from "../store";
+import { alert, confirm, errorText, prompt } from "../app";
+import {
+  chooseProjectFolder,
+  createProjectOnDisk,
+  loadProject,
+  migrateProject,
+  useProjectStore,
+  wordTotals,
+  type ProjectGraph,
+  type ProjectLoadResult,
+  type ProjectStore,
+  type WritingSessionSummary,
+} from "../project";
 import { useLibraryStore } from "./libraryStore";
 import {
   forgetRecentProject,

@@ -1,8 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { newProjectGraph } from "../newProject";
-import type { ProjectLoadResult } from "../loadProject";
-import { createProjectStore } from "../store";
-import type { SaveCommands } from "../saveDirtyParts";
+import { createProjectStore, newProjectGraph, type ProjectLoadResult, type SaveCommands } from "../project";
 import { createProjectOperations, type ProjectOperationDeps } from "./projectOperations";
 import { kRecentProjectsKey, loadRecentProjects, rememberRecentProject } from "./recentProjects";
 

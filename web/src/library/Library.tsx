@@ -1,8 +1,7 @@
 // The welcome screen shown while no project is open: the book last worked on, the
 // shelf of recent books, and the ways to begin, open or leave.
-import { closeWindow, confirm, errorText } from "../../app";
-import { useProjectStore } from "../store";
-import { decideWindowClose } from "../windowClose";
+import { closeWindow, confirm, errorText } from "../app";
+import { decideWindowClose, useProjectStore } from "../project";
 import { ContinueCard } from "./ContinueCard";
 import { LibraryBook } from "./LibraryBook";
 import { useLibraryStore } from "./libraryStore";
