@@ -1,7 +1,7 @@
 // Put into a blank page by editor.test.mjs and scripts/bench-typing: the scene editor
 // alone, held by a small owner that keeps its document as the project store would,
 // and a bare tiptap editor for the typing benchmark's baseline.
-import "../src/styles/global.css";
+import "../src/styles";
 import { Editor } from "@tiptap/core";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useState } from "react";

@@ -1,8 +1,7 @@
 // Beginning, ending and closing a writing session over the page's stores.
 import { projectOperations } from "../../library";
 import { useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
-import { adoptProjectSoundscape, stopSoundscape, useFocusStore } from "../focus";
-import { useWorkspaceStore } from "../shell/workspaceStore";
+import { adoptProjectSoundscape, setFocusMode, stopSoundscape, useFocusStore } from "../focus";
 import { useWritingSessionStore } from "./sessionStore";
 import { startWritingSession, summarizeWritingSession } from "./writingSession";
 
@@ -40,7 +39,7 @@ export async function closeProject(): Promise<boolean> {
   } else if (useProjectStore.getState().graph !== null) {
     return false;
   }
-  useWorkspaceStore.getState().setWickglassActive(false);
+  setFocusMode(false);
   stopSoundscape();
   sessions().end();
   return true;

@@ -5,7 +5,7 @@ import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } fr
 import { SceneEditor, type ImportedFontChoice } from "../editor";
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../../document";
-import { NotAvailableYet } from "./NotAvailableYet";
+import { NotAvailableYet } from "../placeholder";
 
 type Props = {
   graph: ProjectGraph;
