@@ -64,6 +64,7 @@ export { debounce, kAutosaveDelayMs, kAutosaveMaxWaitMs, startAutosave } from ".
 export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
 export { useProjectSaving } from "./useProjectSaving";
+export { replaceAfterSaving } from "./replaceAfterSaving";
 export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,
