@@ -1,6 +1,6 @@
 // One chapter record, with how the chapter opens in the book.
 import { z } from "zod";
-import { UniqueIdList, IsoTimestamp } from "../records";
+import { IsoTimestamp, UniqueIdList } from "../records";
 
 export const ChapterBookOptions = z.object({
   startOnRecto: z.boolean(),

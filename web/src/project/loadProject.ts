@@ -3,6 +3,15 @@
 // they are and handed to the migration.
 import { errorText } from "../app";
 import { ChallengeLoadError, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import {
+  failure,
+  nativeProjectCommands,
+  parseProjectJson,
+  readRecordFile,
+  setAsideDamaged,
+  tryParseJson,
+  type ProjectCommands,
+} from "../records";
 import { Chapter, chapterPath } from "./chapter";
 import {
   kAbsentRecord,
@@ -16,15 +25,6 @@ import { journalNotices } from "./journalReport";
 import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
-import {
-  nativeProjectCommands,
-  type ProjectCommands,
-  failure,
-  parseProjectJson,
-  readRecordFile,
-  tryParseJson,
-  setAsideDamaged,
-} from "../records";
 import { Scene, scenePath } from "./scene";
 import { defaultSession, kSessionPath, Session } from "./session";
 import { graphFromLegacyV1, upgradeGraphToV5 } from "./upgrade";

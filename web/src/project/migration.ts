@@ -6,7 +6,7 @@ import { kHeldRecordFiles, type ProjectGraph } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
 import type { ProjectLoadResult } from "./loadProject";
 import { kManifestPath, ProjectManifest } from "./manifest";
-import { nativeProjectCommands, type ProjectCommands, failure, writeProjectJson } from "../records";
+import { failure, nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
 import { Scene, scenePath } from "./scene";
 import { kSessionPath, Session } from "./session";
 import { validated } from "./validation";

@@ -1,15 +1,15 @@
 // A new project: its graph in memory, and laying it on disk.
-import { newChapter } from "./chapter";
-import { absentHeldRecords, type ProjectGraph } from "./graph";
 import {
+  failure,
   kFirstChapterId,
   kFirstSceneId,
-  newUuid,
   nativeProjectCommands,
-  type ProjectCommands,
-  failure,
+  newUuid,
   nowTimestamp,
+  type ProjectCommands,
 } from "../records";
+import { newChapter } from "./chapter";
+import { absentHeldRecords, type ProjectGraph } from "./graph";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { newScene } from "./scene";
 import { defaultSession } from "./session";

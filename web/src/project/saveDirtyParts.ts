@@ -3,7 +3,7 @@
 // collection must change with them.
 import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
 import { chapterPath } from "./chapter";
-import { atomicWriteProjectRecords, writeProjectFile, newUuid, toProjectJson, nowTimestamp } from "../records";
+import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
 import { kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
 import { scenePath } from "./scene";

@@ -2,7 +2,7 @@
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
-import { nativeProjectCommands, type ProjectCommands, writeProjectJson } from "../records";
+import { nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
 import { scenePath } from "./scene";
 import { kSessionPath } from "./session";
 

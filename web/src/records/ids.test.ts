@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { UniqueIdList, newId } from "./ids";
+import { newId, UniqueIdList } from "./ids";
 
 const messages = (result: { success: boolean; error?: { issues: { message: string }[] } }) =>
   result.error?.issues.map((issue) => issue.message) ?? [];

@@ -1,6 +1,13 @@
 // The header's focus-mode controls: the "Write by Wickglass" switch and its settings popover.
 import { useProjectStore, type SoundscapeId } from "../../project";
-import { chooseSoundscape, currentSoundscape, importAudio, removeImportedAudio, testSound, toggleFocusMode } from "./focusActions";
+import {
+  chooseSoundscape,
+  currentSoundscape,
+  importAudio,
+  removeImportedAudio,
+  testSound,
+  toggleFocusMode,
+} from "./focusActions";
 import { useFocusStore } from "./focusStore";
 import { builtInSoundscapes, soundscapeOptionLabel } from "./soundscapes";
 import "./wickglass.css";

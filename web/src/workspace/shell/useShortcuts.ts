@@ -2,9 +2,9 @@
 // project is open and always on the current state.
 import { useEffect, useRef } from "react";
 import { useProjectStore } from "../../project";
-import { isEditableTarget, shortcutFor, type ShortcutAction } from "./shortcuts";
 import { exitFocusMode, toggleFocusMode, useFocusStore } from "../focus";
 import { addChapter, addSceneBesideActive } from "../navigator";
+import { isEditableTarget, shortcutFor, type ShortcutAction } from "./shortcuts";
 import { saveNow, setWorkspaceMode, toggleWindowFullscreen } from "./workspaceActions";
 
 export function useShortcuts(readerOn: boolean, toggleReader: () => void): void {
