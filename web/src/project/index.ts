@@ -74,4 +74,5 @@ export {
   selectHasUnsavedChanges,
   selectSaveStatus,
 } from "./selectors";
+// Choosing a project folder with the native dialog.
 export { chooseProjectFolder } from "./chooseProjectFolder";
