@@ -1,13 +1,13 @@
 // Put into a blank page by editor.test.mjs and scripts/bench-typing: the scene editor
 // alone, held by a small owner that keeps its document as the project store would,
 // and a bare tiptap editor for the typing benchmark's baseline.
-import "../src/styles/global.css";
+import "../src/styles";
 import { Editor } from "@tiptap/core";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useState } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { flushSync } from "react-dom";
-import type { RichTextNode } from "../src/workspace/document";
+import type { RichTextNode } from "../src/document";
 import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../src/workspace/editor";
 
 interface MountOptions {

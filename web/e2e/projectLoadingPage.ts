@@ -1,8 +1,8 @@
 // Put into the test host's page by projectLoading.test.mjs: the project loader with
 // the real command wrappers and the real confirmation, and results as plain JSON.
 import { confirm, invoke } from "../src/app";
-import type { ProjectGraph } from "../src/project/records";
-import { createProjectOnDisk, loadProject, migrateProject, type ProjectLoadResult } from "../src/project/loading";
+import type { ProjectGraph } from "../src/project";
+import { createProjectOnDisk, loadProject, migrateProject, type ProjectLoadResult } from "../src/project";
 
 function plainGraph(graph: ProjectGraph) {
   return { ...graph, chapters: Object.fromEntries(graph.chapters), scenes: Object.fromEntries(graph.scenes) };

@@ -3,7 +3,7 @@
 // stand-in for typing (the editor comes later) that sets the active scene's text.
 import { createProjectOnDisk, installSaveShortcut, loadProject, startAutosave, useProjectStore } from "../src/project";
 import type { Autosave } from "../src/project";
-import type { RichTextNode } from "../src/workspace/document";
+import type { RichTextNode } from "../src/document";
 
 const store = useProjectStore;
 let autosave: Autosave | null = null;

@@ -1,6 +1,6 @@
 // The page's module script. Everything the front end defines is imported first;
 // mounting the root component is the last step.
-import "./styles/global.css";
+import "./styles";
 import { mountRoot } from "./app";
 import { App } from "./workspace";
 

@@ -2,7 +2,7 @@
 // anchors in the text), and the migration of a first-version layout file into it.
 // Pure: plain data in, plain data out.
 import { z } from "zod";
-import { IsoTimestamp, nowTimestamp } from "../project/records";
+import { IsoTimestamp, nowTimestamp } from "../records";
 
 const kSpreadOnlyPresets = new Set(["full-spread-illustration", "map-spread", "lore-spread"]);
 

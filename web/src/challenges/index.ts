@@ -16,10 +16,12 @@ export {
   GlimmerfenCertificate,
   PreparationStep,
   emptyChallengeCollection,
+  kChallengeCollectionPath,
   kLedgerCap,
 } from "./records";
 export { ChallengeLoadError, loadChallengeCollection } from "./loadChallengeCollection";
 export { repairChallengeData } from "./repair";
 export { reconcileChallenge, reconcileChallenges } from "./reconcile";
+export type { ScenesToReconcile } from "./reconcile";
 export { appendLedgerEntry, recordUnitRecounts } from "./ledger";
 export { recountSceneUnits, registerNewSceneUnit } from "./units";

@@ -1,6 +1,6 @@
 // The challenge ledger: an append-only list of count changes whose keys make every
 // entry unique, so that replaying the same change twice records it once.
-import { newUuid } from "../project/records";
+import { newUuid } from "../records";
 import { kLedgerCap, type Challenge, type ChallengeCollection, type ChallengeLedgerEntry } from "./records";
 
 /**

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { fakeProjectCommands } from "../project/fakeProjectCommands";
+import { fakeProjectCommands } from "../records/testing";
 import { ChallengeLoadError, loadChallengeCollection } from "./loadChallengeCollection";
-import { kChallengeCollectionPath } from "../project/records";
+import { kChallengeCollectionPath } from "./records";
 import { kTestTime, testChallenge, testCollection } from "./testing";
 
 const zone = "Pacific/Auckland";

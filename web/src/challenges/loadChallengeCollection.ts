@@ -2,9 +2,8 @@
 // means no challenges; a file that is there but cannot be read or trusted is never
 // taken for a missing one, so that no save can quietly replace it.
 import { errorText } from "../app";
-import { nativeProjectCommands, setAsideDamaged, type ProjectCommands } from "../project/loading";
-import { kChallengeCollectionPath } from "../project/records";
-import { ChallengeCollection } from "./records";
+import { nativeProjectCommands, setAsideDamaged, type ProjectCommands } from "../records";
+import { ChallengeCollection, kChallengeCollectionPath } from "./records";
 import { repairChallengeData } from "./repair";
 
 /** The system's own reason for a missing file, as every OS failure text ends. */

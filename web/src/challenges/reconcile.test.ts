@@ -1,15 +1,14 @@
 import { describe, expect, it } from "vitest";
-import type { Scene } from "../project/records";
-import type { RichTextNode } from "../workspace/document";
-import { reconcileChallenge, reconcileChallenges } from "./reconcile";
+import type { RichTextNode } from "../document";
+import { reconcileChallenge, reconcileChallenges, type ScenesToReconcile } from "./reconcile";
 import { testChallenge, testCollection } from "./testing";
 
 const now = "2025-11-05T10:00:00.000Z";
 const doc = (text: string): RichTextNode => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
 
-/** Scenes holding the given texts; only their content matters here. */
-function scenes(texts: Record<string, string>) {
-  return { scenes: new Map(Object.entries(texts).map(([id, text]) => [id, { id, content: doc(text) } as Scene])) };
+/** Scenes holding the given texts. */
+function scenes(texts: Record<string, string>): ScenesToReconcile {
+  return new Map(Object.entries(texts).map(([id, text]) => [id, { content: doc(text) }]));
 }
 
 describe("reconcileChallenge", () => {

@@ -1,10 +1,13 @@
 // Reconciling a challenge with the manuscript as it was read: unit counts follow the
 // scenes, vanished scenes are marked deleted, unknown scenes join without progress.
-import { newUuid, nowTimestamp, type ProjectGraph } from "../project/records";
-import { countWords, supportedTokenizerVersions } from "../workspace/document";
+import { countWords, supportedTokenizerVersions, type RichTextNode } from "../document";
+import { newUuid, nowTimestamp } from "../records";
 import { appendLedgerEntry } from "./ledger";
 import { mapChallenges } from "./mapChallenges";
 import type { Challenge, ChallengeCollection, ChallengeUnit } from "./records";
+
+/** The manuscript as reconciliation reads it: each scene's document under its id. */
+export type ScenesToReconcile = ReadonlyMap<string, { readonly content: RichTextNode }>;
 
 const kCorrectionReason = "Stored challenge count differed from the canonical manuscript count";
 
@@ -13,19 +16,19 @@ function isSupportedVersion(version: number): boolean {
 }
 
 /**
- * `challenge` recounted against `graph`'s scenes at its own tokenizer version, with
+ * `challenge` recounted against `scenes` at its own tokenizer version, with
  * a RECONCILIATION_CORRECTION entry for every stored count that differed. A challenge
  * whose version this build cannot count is returned frozen ("migration-required")
  * and otherwise unchanged.
  */
-export function reconcileChallenge(challenge: Challenge, graph: Pick<ProjectGraph, "scenes">, now: string): Challenge {
+export function reconcileChallenge(challenge: Challenge, scenes: ScenesToReconcile, now: string): Challenge {
   const version = challenge.tokenizerVersion;
   if (!isSupportedVersion(version)) return { ...challenge, tokenizerStatus: "migration-required", updatedAt: now };
 
   let result = challenge;
   const units = new Map<string, ChallengeUnit>();
   for (const [unitId, unit] of Object.entries(challenge.units)) {
-    const scene = graph.scenes.get(unitId);
+    const scene = scenes.get(unitId);
     if (scene === undefined) {
       units.set(unitId, { ...unit, deleted: true });
       continue;
@@ -46,7 +49,7 @@ export function reconcileChallenge(challenge: Challenge, graph: Pick<ProjectGrap
     }
     units.set(unitId, { ...unit, currentWords: words, deleted: false });
   }
-  for (const [sceneId, scene] of graph.scenes) {
+  for (const [sceneId, scene] of scenes) {
     if (units.has(sceneId)) continue;
     const words = countWords(scene.content, version);
     units.set(sceneId, {
@@ -67,7 +70,7 @@ export function reconcileChallenge(challenge: Challenge, graph: Pick<ProjectGrap
   };
 }
 
-/** Every challenge of `collection` reconciled against `graph`, each at its own moment. */
-export function reconcileChallenges(collection: ChallengeCollection, graph: Pick<ProjectGraph, "scenes">): ChallengeCollection {
-  return mapChallenges(collection, (challenge) => reconcileChallenge(challenge, graph, nowTimestamp()));
+/** Every challenge of `collection` reconciled against `scenes`, each at its own moment. */
+export function reconcileChallenges(collection: ChallengeCollection, scenes: ScenesToReconcile): ChallengeCollection {
+  return mapChallenges(collection, (challenge) => reconcileChallenge(challenge, scenes, nowTimestamp()));
 }

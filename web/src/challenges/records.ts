@@ -3,6 +3,9 @@
 // only the keys listed here, except lineage entries, which keep every key they carry.
 import { z } from "zod";
 
+/** The collection's file in the project. */
+export const kChallengeCollectionPath = "challenges/challenge-collection.json";
+
 /** The most ledger entries one challenge keeps; older ones go first. */
 export const kLedgerCap = 2000;
 

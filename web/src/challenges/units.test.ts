@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { RichTextNode } from "../workspace/document";
+import type { RichTextNode } from "../document";
 import type { ChallengeStatus } from "./records";
 import { kTestTime, testChallenge, testCollection } from "./testing";
 import { recountSceneUnits, registerNewSceneUnit } from "./units";

@@ -1,7 +1,7 @@
 // How manuscript changes reach the challenges' units: typing recounts the edited
 // scene's units, and a scene created during a challenge joins it counted in full.
-import { newUuid } from "../project/records";
-import { countWords, supportedTokenizerVersions, type RichTextNode } from "../workspace/document";
+import { newUuid } from "../records";
+import { countWords, supportedTokenizerVersions, type RichTextNode } from "../document";
 import { appendLedgerEntry } from "./ledger";
 import { mapChallenges } from "./mapChallenges";
 import type { Challenge, ChallengeCollection } from "./records";

@@ -1,7 +1,6 @@
 // One chapter record, with how the chapter opens in the book.
 import { z } from "zod";
-import { UniqueIdList } from "./ids";
-import { IsoTimestamp } from "./timestamps";
+import { IsoTimestamp, UniqueIdList } from "../records";
 
 export const ChapterBookOptions = z.object({
   startOnRecto: z.boolean(),

@@ -28,8 +28,6 @@ export const kHeldRecordFiles = {
 } as const;
 export type HeldRecordKey = keyof typeof kHeldRecordFiles;
 
-export const kChallengeCollectionPath = "challenges/challenge-collection.json";
-
 export type ProjectGraph = {
   /** The project folder as chosen. */
   root: string;

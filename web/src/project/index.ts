@@ -1,30 +1,70 @@
 // The project folder's public door: everything other folders may use from project/.
-export {
-  atomicWriteProjectFiles,
-  atomicWriteProjectRecords,
-  backupLayoutForMigration,
-  deleteProjectFile,
-  ensureNewProject,
-  initializeProject,
-  listProjectFiles,
-  prepareMigration,
-  readProjectFile,
-  recoverProjectTransactions,
-  writeProjectFile,
-} from "./commands";
-export type { ProjectRecordWrite } from "./commands";
 export { projectFileUrl } from "./projectFileUrl";
-// Manuscript records and project loading.
-export * from "./records";
-export * from "./loading";
+// Manuscript records: schemas, defaults and the graph.
+export {
+  ManuscriptOrder,
+  ProjectAgeing,
+  ProjectIdentity,
+  ProjectManifest,
+  ProjectMetadata,
+  defaultProjectIdentity,
+  kManifestPath,
+  newProjectIdentity,
+} from "./manifest";
+export { Chapter, ChapterBookOptions, chapterPath, newChapter, newChapterBookOptions } from "./chapter";
+export {
+  Scene,
+  SceneMediaLinks,
+  SceneStatistics,
+  SceneStatus,
+  SceneWorldLinks,
+  emptySceneWorldLinks,
+  newScene,
+  scenePath,
+} from "./scene";
+export {
+  BookViewState,
+  DeskObjectsState,
+  ImportedSoundscape,
+  Session,
+  SessionNote,
+  SoundscapeId,
+  WorkspaceMode,
+  WritingSessionSummary,
+  defaultDeskObjects,
+  defaultSession,
+  kDefaultRoomTemplateId,
+  kSessionPath,
+} from "./session";
+export { LegacyProjectV1, LegacySceneV1 } from "./legacy";
+export {
+  absentHeldRecords,
+  kAbsentRecord,
+  kHeldRecordFiles,
+  manuscriptSceneOrder,
+  wordTotals,
+} from "./graph";
+export type { HeldRecord, HeldRecordKey, ProjectGraph, WordTotals } from "./graph";
+// Creating, opening, migrating and writing whole.
+export { createProjectOnDisk, newProjectGraph } from "./newProject";
+export { loadProject, kChallengeLoadWarning } from "./loadProject";
+export type { ProjectLoadResult } from "./loadProject";
+export { kMigrationQuestion, migrateProject, migrationBackupPath, validatedGraph } from "./migration";
+export type { Confirm } from "./migration";
+export { graphFromLegacyV1, upgradeGraphToV5 } from "./upgrade";
+export type { LooseProjectRecords } from "./upgrade";
+export { checkManuscriptIntegrity } from "./integrity";
+export { wholeProjectWrites, writeWholeProject } from "./writeWholeProject";
 // The open project's store, and how it is saved.
 export { createProjectStore, kSaveFailedPrefix, kSaveStatuses, useProjectStore } from "./store";
 export type { ProjectStore, ProjectStoreState, SaveStatus } from "./store";
 export type { DirtyMarks } from "./dirtyMarks";
+export type { SaveCommands } from "./saveDirtyParts";
 export { debounce, kAutosaveDelayMs, kAutosaveMaxWaitMs, startAutosave } from "./autosave";
 export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
 export { useProjectSaving } from "./useProjectSaving";
+export { replaceAfterSaving } from "./replaceAfterSaving";
 export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,
@@ -34,13 +74,5 @@ export {
   selectHasUnsavedChanges,
   selectSaveStatus,
 } from "./selectors";
-// The library of recent projects, the project identity dialog and the ways between them.
+// Choosing a project folder with the native dialog.
 export { chooseProjectFolder } from "./chooseProjectFolder";
-export { Library } from "./library/Library";
-export { ProjectIdentityDialog } from "./library/ProjectIdentityDialog";
-export { createProjectOperations, projectOperations } from "./library/projectOperations";
-export type { ProjectOperationDeps, ProjectOperations } from "./library/projectOperations";
-export { useLibraryStore } from "./library/libraryStore";
-export * from "./library/recentProjects";
-export { coverColours, coverPalette } from "./library/coverColours";
-export { formatLastOpened } from "./library/formatLastOpened";

@@ -1,7 +1,7 @@
 // Records of the first project layout, read only to migrate it.
 import { z } from "zod";
-import { RichTextNode } from "../workspace/document";
-import { IsoTimestamp } from "./timestamps";
+import { RichTextNode } from "../document";
+import { IsoTimestamp } from "../records";
 
 export const LegacyProjectV1 = z.object({
   schemaVersion: z.literal(1),

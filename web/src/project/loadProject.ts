@@ -3,6 +3,15 @@
 // they are and handed to the migration.
 import { errorText } from "../app";
 import { ChallengeLoadError, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import {
+  failure,
+  nativeProjectCommands,
+  parseProjectJson,
+  readRecordFile,
+  setAsideDamaged,
+  tryParseJson,
+  type ProjectCommands,
+} from "../records";
 import { Chapter, chapterPath } from "./chapter";
 import {
   kAbsentRecord,
@@ -16,12 +25,8 @@ import { journalNotices } from "./journalReport";
 import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
-import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
-import { failure, parseProjectJson } from "./projectJson";
-import { readRecordFile, tryParseJson } from "./readRecordFile";
 import { Scene, scenePath } from "./scene";
 import { defaultSession, kSessionPath, Session } from "./session";
-import { setAsideDamaged } from "./setAside";
 import { graphFromLegacyV1, upgradeGraphToV5 } from "./upgrade";
 import { validated } from "./validation";
 
@@ -237,7 +242,7 @@ async function loadOlderVersion(
 async function readChallenges(commands: ProjectCommands, root: string, scenes: ProjectGraph["scenes"], notices: string[]) {
   try {
     const collection = await loadChallengeCollection(root, commands);
-    return collection === undefined ? {} : { challenges: reconcileChallenges(collection, { scenes }) };
+    return collection === undefined ? {} : { challenges: reconcileChallenges(collection, scenes) };
   } catch (cause) {
     if (!(cause instanceof ChallengeLoadError)) throw cause;
     if (cause.setAsideNotice !== undefined) notices.push(cause.setAsideNotice);

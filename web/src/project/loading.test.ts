@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { fakeProjectCommands, missingFileText, type FakeProjectCommands } from "./fakeProjectCommands";
+import { fakeProjectCommands, missingFileText, type FakeProjectCommands } from "../records/testing";
+import { toProjectJson } from "../records";
+import { newSceneDocument } from "../document";
 import { kChallengeLoadWarning, loadProject } from "./loadProject";
 import { kMigrationQuestion, migrateProject } from "./migration";
 import { createProjectOnDisk, newProjectGraph } from "./newProject";
-import { toProjectJson } from "./projectJson";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
-import { newSceneDocument } from "../workspace/document";
 import { emptyLayoutOverrides } from "../book";
 
 const root = "/projects/novel";

@@ -1,7 +1,6 @@
 // The project manifest (`project.json`) with its metadata and the book's identity.
 import { z } from "zod";
-import { UniqueIdList } from "./ids";
-import { IsoTimestamp } from "./timestamps";
+import { IsoTimestamp, UniqueIdList } from "../records";
 
 export const kManifestPath = "project.json";
 

@@ -1,13 +1,18 @@
 // A new project: its graph in memory, and laying it on disk.
+import {
+  failure,
+  kFirstChapterId,
+  kFirstSceneId,
+  nativeProjectCommands,
+  newUuid,
+  nowTimestamp,
+  type ProjectCommands,
+} from "../records";
 import { newChapter } from "./chapter";
 import { absentHeldRecords, type ProjectGraph } from "./graph";
-import { kFirstChapterId, kFirstSceneId, newUuid } from "./ids";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
-import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
-import { failure } from "./projectJson";
 import { newScene } from "./scene";
 import { defaultSession } from "./session";
-import { nowTimestamp } from "./timestamps";
 import { writeWholeProject } from "./writeWholeProject";
 
 /**

@@ -1,16 +1,13 @@
 // One save of the open project: the dirty records written one after another, the
 // scenes and the challenge collection together in one journaled transaction when the
 // collection must change with them.
-import { recordUnitRecounts, type ChallengeCollection } from "../challenges";
+import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
 import { chapterPath } from "./chapter";
-import { atomicWriteProjectRecords, writeProjectFile } from "./commands";
-import { kChallengeCollectionPath, kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
-import { newUuid } from "./ids";
+import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
+import { kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
-import { toProjectJson } from "./projectJson";
 import { scenePath } from "./scene";
 import { kSessionPath } from "./session";
-import { nowTimestamp } from "./timestamps";
 import type { DirtyMarks, PartMark } from "./dirtyMarks";
 
 /** The two commands a save uses; a test can stand in for them. */

@@ -1,8 +1,7 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
-import { newSceneDocument, RichTextDocument, RichTextNode } from "../workspace/document";
-import { UniqueIdList } from "./ids";
-import { IsoTimestamp } from "./timestamps";
+import { newSceneDocument, RichTextDocument, RichTextNode } from "../document";
+import { IsoTimestamp, UniqueIdList } from "../records";
 
 export const SceneStatus = z.enum(["idea", "draft", "revised", "final"]);
 export type SceneStatus = z.infer<typeof SceneStatus>;

@@ -1,8 +1,7 @@
 // The session record (`.vellumwick/session.json`): the project's view state, its
 // soundscape, desk objects and last writing session. Written on every save.
 import { z } from "zod";
-import { UniqueIdList } from "./ids";
-import { IsoTimestamp } from "./timestamps";
+import { IsoTimestamp, UniqueIdList } from "../records";
 
 export const kSessionPath = ".vellumwick/session.json";
 export const kDefaultRoomTemplateId = "fennick-cottage-study";

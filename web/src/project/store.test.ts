@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testChallenge, testCollection } from "../challenges/testing";
-import type { RichTextNode } from "../workspace/document";
+import type { RichTextNode } from "../document";
 import type { ProjectGraph } from "./graph";
 import { newProjectGraph } from "./newProject";
 import type { SaveCommands } from "./saveDirtyParts";

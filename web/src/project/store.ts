@@ -4,16 +4,15 @@
 import { create } from "zustand";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
-import { countSceneWords, type RichTextNode } from "../workspace/document";
+import { countSceneWords, type RichTextNode } from "../document";
+import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";
-import { newId } from "./ids";
 import type { ProjectManifest } from "./manifest";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
 import type { Scene } from "./scene";
 import type { Session } from "./session";
-import { nowTimestamp } from "./timestamps";
 
 export const kSaveStatuses = ["idle", "unsaved", "saving", "saved", "failed"] as const;
 export type SaveStatus = (typeof kSaveStatuses)[number];

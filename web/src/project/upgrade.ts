@@ -1,8 +1,8 @@
 // Bringing older layouts up to the current records, in memory. Nothing here reads
 // or writes files, and nothing here validates: the migration does, before writing.
+import { kFirstChapterId } from "../records";
 import { newChapterBookOptions, type Chapter } from "./chapter";
 import { absentHeldRecords, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
-import { kFirstChapterId } from "./ids";
 import type { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { emptySceneWorldLinks, type Scene } from "./scene";

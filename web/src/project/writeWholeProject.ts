@@ -2,8 +2,7 @@
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
-import { nativeProjectCommands, type ProjectCommands } from "./projectCommands";
-import { writeProjectJson } from "./projectJson";
+import { nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
 import { scenePath } from "./scene";
 import { kSessionPath } from "./session";
 

@@ -1,16 +1,12 @@
 // The front end's root component: decides which view fills the window and starts
 // what every opened project needs. The views themselves live in their own modules.
-import { Library, projectOperations, useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
+import { Library, projectOperations } from "../library";
+import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
 import { closeProject } from "./session";
-import { FailureBanner } from "./shell/FailureBanner";
-import { NoScenesCard } from "./shell/NoScenesCard";
-import { NotAvailableYet } from "./shell/NotAvailableYet";
-import { useOpenedProject } from "./shell/useOpenedProject";
-import { useReader } from "./shell/useReader";
-import { useShortcuts } from "./shell/useShortcuts";
-import { addScene } from "./shell/workspaceActions";
-import { WorkspaceShell } from "./shell/WorkspaceShell";
+import { addScene } from "./navigator";
+import { NotAvailableYet } from "./placeholder";
+import { FailureBanner, NoScenesCard, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
 
 export function App() {
   // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.

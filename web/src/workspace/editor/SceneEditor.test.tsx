@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { RichTextNode } from "../document";
+import type { RichTextNode } from "../../document";
 import { SceneEditor, type SceneEditorProps } from "./SceneEditor";
 import { kUnreadableSceneNotice } from "./UnreadableScene";
 import { doc, para, text } from "./testEditor";

@@ -2,7 +2,7 @@
 // It saves nothing itself; its owner passes each reported change to the store.
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
-import { documentExtensions, type RichTextNode } from "../document";
+import { documentExtensions, type RichTextNode } from "../../document";
 import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
 import { isParagraphFocusOn, ParagraphFocus } from "./paragraphFocus";

@@ -1,7 +1,7 @@
 // A scene the editor cannot load as it is stored (it holds node or mark types, or a
 // structure, that the editor does not know). Its text is shown read-only so that
 // the writer still sees it, and no editor exists that could save over it.
-import { extractPlainText, type RichTextNode } from "../document";
+import { extractPlainText, type RichTextNode } from "../../document";
 
 export const kUnreadableSceneNotice =
   "This scene holds content that this editor cannot show as it is stored, so it is open read-only and nothing will be saved over it.";

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { Editor } from "@tiptap/core";
 import { activeParagraphAt, isParagraphFocusOn } from "./paragraphFocus";
 import { doc, heading, headlessEditor, para, quote, sceneBreak, text } from "./testEditor";
-import type { RichTextNode } from "../document";
+import type { RichTextNode } from "../../document";
 
 let editor: Editor | null = null;
 afterEach(() => editor?.destroy());

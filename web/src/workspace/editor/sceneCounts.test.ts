@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newSceneDocument } from "../document";
+import { newSceneDocument } from "../../document";
 import { sceneCounts } from "./sceneCounts";
 import { doc, para, text } from "./testEditor";
 

@@ -1,5 +1,5 @@
 // The statistics of a scene document, as the project store keeps them.
-import { countSceneWords, type RichTextNode } from "../document";
+import { countSceneWords, type RichTextNode } from "../../document";
 
 export interface SceneCounts {
   wordCount: number;

@@ -1,7 +1,7 @@
 // Tiny builders for the editor's unit tests: a headless editor with the scene
 // editor's extensions, and documents written as plain data.
 import { Editor } from "@tiptap/core";
-import { documentExtensions, type RichTextNode } from "../document";
+import { documentExtensions, type RichTextNode } from "../../document";
 import { ParagraphFocus } from "./paragraphFocus";
 import { PlainEnter } from "./plainEnter";
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { Editor } from "@tiptap/core";
-import type { RichTextNode } from "../document";
+import type { RichTextNode } from "../../document";
 import { doc, heading, headlessEditor, para, quote, text } from "./testEditor";
 import { sameToolbarState, toolbarState } from "./toolbarState";
 

@@ -1,19 +1,24 @@
 // The header's focus-mode controls: the "Write by Wickglass" switch and its settings popover.
 import { useProjectStore, type SoundscapeId } from "../../project";
-import { useWorkspaceStore } from "../shell/workspaceStore";
-import { chooseSoundscape, currentSoundscape, importAudio, removeImportedAudio, testSound } from "./focusActions";
+import {
+  chooseSoundscape,
+  currentSoundscape,
+  importAudio,
+  removeImportedAudio,
+  testSound,
+  toggleFocusMode,
+} from "./focusActions";
 import { useFocusStore } from "./focusStore";
 import { builtInSoundscapes, soundscapeOptionLabel } from "./soundscapes";
 import "./wickglass.css";
 
 export function WickglassControls() {
-  const active = useWorkspaceStore((state) => state.wickglassActive);
-  const setActive = useWorkspaceStore((state) => state.setWickglassActive);
+  const active = useFocusStore((state) => state.wickglassActive);
   const popoverOpen = useFocusStore((state) => state.popoverOpen);
   const setPopoverOpen = useFocusStore((state) => state.setPopoverOpen);
   return (
     <div className="wickglass-controls">
-      <button type="button" className={active ? "active" : undefined} onClick={() => setActive(!active)}>
+      <button type="button" className={active ? "active" : undefined} onClick={toggleFocusMode}>
         Write by Wickglass
       </button>
       <button type="button" aria-label="Write by Wickglass settings" aria-expanded={popoverOpen} onClick={() => setPopoverOpen(!popoverOpen)}>

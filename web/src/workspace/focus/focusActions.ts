@@ -2,7 +2,6 @@
 // when it runs.
 import { errorText } from "../../app";
 import { useProjectStore, type SoundscapeId } from "../../project";
-import { useWorkspaceStore } from "../shell/workspaceStore";
 import { useFocusStore } from "./focusStore";
 import { importSoundscape } from "./importSoundscape";
 import { loadImportedSoundscape } from "./importedSoundscape";
@@ -13,6 +12,21 @@ export const kImportedText = "Imported successfully. Press Test sound, or enable
 
 const focus = () => useFocusStore.getState();
 const graphNow = () => useProjectStore.getState().graph;
+
+/** Turns focus mode ("Write by Wickglass") on or off. */
+export function setFocusMode(on: boolean): void {
+  focus().setWickglassActive(on);
+}
+
+export function toggleFocusMode(): void {
+  setFocusMode(!focus().wickglassActive);
+}
+
+/** Leaves focus mode and closes its settings popover. */
+export function exitFocusMode(): void {
+  focus().setPopoverOpen(false);
+  setFocusMode(false);
+}
 
 /** The soundscape in use now, for the open project's import. */
 export function currentSoundscape() {
@@ -66,7 +80,7 @@ export function testSound(): void {
   const choice = currentSoundscape();
   if (!choice.available) return;
   focus().setMessage(null);
-  useWorkspaceStore.getState().setWickglassActive(true);
+  setFocusMode(true);
   focus().updatePreferences({ ambientSound: true });
   const { preferences } = focus();
   syncSoundscape(true, true, preferences.ambientVolume, false, preferences.soundscapeId, preferences.reduceMotion, choice.playing, (text) =>

@@ -1,14 +1,17 @@
-// Focus mode's page-lived state beside the workspace store's switch: the writing
-// preferences, the settings popover, the running import and the soundscape message.
+// Focus mode's page-lived state: whether it is on, the writing preferences, the
+// settings popover, the running import and the soundscape message.
 import { create } from "zustand";
 import { loadWritingPreferences, saveWritingPreferences, type WritingPreferences } from "./writingPreferences";
 
 export type FocusState = {
+  /** Focus mode ("Write by Wickglass") is on. */
+  wickglassActive: boolean;
   preferences: WritingPreferences;
   popoverOpen: boolean;
   importing: boolean;
   /** The popover's soundscape message; null shows none. */
   message: string | null;
+  setWickglassActive(on: boolean): void;
   /** Merges `patch` into the preferences and stores the whole record. */
   updatePreferences(patch: Partial<WritingPreferences>): void;
   setPopoverOpen(open: boolean): void;
@@ -17,6 +20,7 @@ export type FocusState = {
 };
 
 export const useFocusStore = create<FocusState>()((set, get) => ({
+  wickglassActive: false,
   preferences: loadWritingPreferences(),
   popoverOpen: false,
   importing: false,
@@ -26,6 +30,7 @@ export const useFocusStore = create<FocusState>()((set, get) => ({
     saveWritingPreferences(preferences);
     set({ preferences });
   },
+  setWickglassActive: (wickglassActive) => set({ wickglassActive }),
   setPopoverOpen: (popoverOpen) => set({ popoverOpen }),
   setImporting: (importing) => set({ importing }),
   setMessage: (message) => set({ message }),

@@ -1,7 +1,7 @@
 // Bringing a soundscape recording into the project: the native dialog, then the copy.
 import { showOpenDialog } from "../../app";
 import type { ImportedSoundscape, SoundscapeId } from "../../project";
-import { importProjectSoundscape } from "../commands";
+import { importProjectSoundscape } from "./commands";
 
 /**
  * Asks for one MP3, WAV or Ogg file and copies it into the project at `root`.

@@ -2,7 +2,7 @@
 export { WickglassControls } from "./WickglassControls";
 export { useSoundscapeSync } from "./useSoundscapeSync";
 export { useFocusStore } from "./focusStore";
-export { adoptProjectSoundscape, chooseSoundscape } from "./focusActions";
+export { adoptProjectSoundscape, chooseSoundscape, exitFocusMode, setFocusMode, toggleFocusMode } from "./focusActions";
 export { wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "./wickglassLook";
 export { stopSoundscape, syncSoundscape } from "./soundscapePlayer";
 export { builtInSoundscapes, findSoundscape, studySoundscapes } from "./soundscapes";

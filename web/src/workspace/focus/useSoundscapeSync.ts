@@ -3,7 +3,6 @@
 // only syncs.
 import { useEffect, useMemo } from "react";
 import { useProjectStore } from "../../project";
-import { useWorkspaceStore } from "../shell/workspaceStore";
 import { useFocusStore } from "./focusStore";
 import { loadImportedSoundscape } from "./importedSoundscape";
 import { soundscapeInUse } from "./soundscapes";
@@ -16,7 +15,7 @@ import { stopSoundscape, syncSoundscape } from "./soundscapePlayer";
 export function useSoundscapeSync(): void {
   const root = useProjectStore((state) => state.graph?.root ?? null);
   const imported = useProjectStore((state) => state.graph?.session.importedSoundscape);
-  const focusMode = useWorkspaceStore((state) => state.wickglassActive);
+  const focusMode = useFocusStore((state) => state.wickglassActive);
   const enabled = useFocusStore((state) => state.preferences.ambientSound);
   const volume = useFocusStore((state) => state.preferences.ambientVolume);
   const soundscapeId = useFocusStore((state) => state.preferences.soundscapeId);

@@ -1,5 +1,5 @@
 // The folio's "book": the Open Book's figures, then the layout panel of the selection.
-import { NotAvailableYet } from "../shell/NotAvailableYet";
+import { NotAvailableYet } from "../placeholder";
 
 type Props = { pageCount: number; spreadCount: number };
 

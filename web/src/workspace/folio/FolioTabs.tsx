@@ -1,5 +1,5 @@
 // The folio's row of tabs.
-import { kFolioTabs, type FolioTab } from "../shell/workspaceStore";
+import { kFolioTabs, type FolioTab } from "./folioStore";
 
 type Props = { tab: FolioTab; onTab(tab: FolioTab): void };
 

@@ -1,9 +1,9 @@
 // The workspace's right-hand panel: the active scene's metadata and notes, and the
 // tabs of its images, world links and book layout.
 import type { Scene } from "../../project";
-import { NotAvailableYet } from "../shell/NotAvailableYet";
-import type { FolioTab } from "../shell/workspaceStore";
+import { NotAvailableYet } from "../placeholder";
 import { BookStats } from "./BookStats";
+import type { FolioTab } from "./folioStore";
 import { FolioTabs } from "./FolioTabs";
 import { SceneDetails } from "./SceneDetails";
 import { SceneNotes } from "./SceneNotes";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { RichTextNode } from "../document";
+import type { RichTextNode } from "../../document";
 import { notesDocument, notesText } from "./notesText";
 import { joinTags, parseTags } from "./tags";
 

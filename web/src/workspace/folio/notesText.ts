@@ -1,5 +1,5 @@
 // A scene's notes as the folio's plain text area shows and stores them.
-import { extractPlainText, type RichTextNode } from "../document";
+import { extractPlainText, type RichTextNode } from "../../document";
 
 /**
  * The notes' whole text: every block's text, blocks separated by a line feed, so that

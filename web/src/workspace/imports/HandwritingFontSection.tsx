@@ -1,36 +1,29 @@
 // The book design's handwriting-font section: import, choose, preview and remove the
 // project's imported handwriting font.
 import { useMemo, useState } from "react";
-import { errorText } from "../../app";
-import { useProjectStore, type ProjectGraph } from "../../project";
-import { activeHandwritingFamily, readBookTheme, withHandwritingFont, type HandwritingFont } from "./bookTheme";
-import { importHandwritingFont } from "./importHandwritingFont";
+import type { ProjectGraph } from "../../project";
+import { activeHandwritingFamily, readBookTheme, type HandwritingFont } from "./bookTheme";
+import { importFont, setHandwritingFont } from "./fontActions";
 import { useHandwritingFont } from "./useHandwritingFont";
 import "./imports.css";
 
 type Props = { graph: Pick<ProjectGraph, "bookSettings" | "root"> };
 
 export function HandwritingFontSection({ graph }: Props) {
-  const updateBookSettings = useProjectStore((state) => state.updateBookSettings);
   const theme = useMemo(() => readBookTheme(graph.bookSettings), [graph.bookSettings]);
   const { missing } = useHandwritingFont(theme, graph.root);
   const [notice, setNotice] = useState<string | null>(null);
   const [importing, setImporting] = useState(false);
   const font = theme.handwrittenTextFont;
 
-  const store = (next: HandwritingFont | undefined) => updateBookSettings(withHandwritingFont(graph.bookSettings, next));
+  const store = (next: HandwritingFont | undefined) => setHandwritingFont(graph, next);
 
   const runImport = async () => {
     setNotice(null);
     setImporting(true);
-    try {
-      const imported = await importHandwritingFont(graph.root);
-      if (imported !== null) store(imported);
-    } catch (failure) {
-      setNotice(`Handwriting font import failed: ${errorText(failure)}`);
-    } finally {
-      setImporting(false);
-    }
+    const failure = await importFont(graph);
+    setImporting(false);
+    if (failure !== null) setNotice(failure);
   };
 
   return (

@@ -1,6 +1,6 @@
 // Bringing a handwriting font into the project: the native dialog, then the copy.
 import { showOpenDialog } from "../../app";
-import { importProjectFont } from "../commands";
+import { importProjectFont } from "./commands";
 import type { HandwritingFont } from "./bookTheme";
 
 /**

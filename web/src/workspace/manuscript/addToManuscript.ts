@@ -1,7 +1,8 @@
 // Adding a chapter or a scene to the manuscript: pure graph changes, handed to the
 // project store by the shell.
 import { registerNewSceneUnit } from "../../challenges";
-import { kIdPrefixes, newChapter, newId, newScene, type ProjectGraph } from "../../project";
+import { newChapter, newScene, type ProjectGraph } from "../../project";
+import { kIdPrefixes, newId } from "../../records";
 
 /**
  * `graph` with a new empty chapter "Chapter {n}" (n: chapters in the order plus one)

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectGraph } from "../../project";
 import { withChapterDeleted, withSceneDeleted, type Deletion } from "./deleteFromManuscript";
-import { manuscriptFixture, outline } from "./manuscriptFixture";
+import { manuscriptFixture, outline } from "./testing";
 import { withSceneMovedToChapter } from "./moveInManuscript";
 import { withDeletionUndone } from "./undoDeletion";
 

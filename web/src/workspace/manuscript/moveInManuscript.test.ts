@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { manuscriptFixture, outline } from "./manuscriptFixture";
+import { manuscriptFixture, outline } from "./testing";
 import { moveInList, withChapterMoved, withLooseSceneMoved, withSceneMovedToChapter } from "./moveInManuscript";
 
 describe("moveInList", () => {

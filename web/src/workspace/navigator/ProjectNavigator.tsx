@@ -1,6 +1,5 @@
 // The navigator of the open project, wired to the project store and the undo copy.
 import type { ProjectGraph } from "../../project";
-import { addChapter, addScene } from "../shell/workspaceActions";
 import { useDeletionUndoStore } from "./deletionUndoStore";
 import { ManuscriptNavigator } from "./ManuscriptNavigator";
 import * as actions from "./navigatorActions";
@@ -8,8 +7,8 @@ import type { NavigatorCallbacks } from "./navigatorCallbacks";
 
 const kCallbacks: NavigatorCallbacks = {
   onChooseScene: actions.chooseScene,
-  onAddChapter: addChapter,
-  onAddScene: addScene,
+  onAddChapter: actions.addChapter,
+  onAddScene: actions.addScene,
   onRenameChapter: (id) => actions.rename("chapter", id),
   onRenameScene: (id) => actions.rename("scene", id),
   onMoveSceneTo: actions.moveSceneTo,

@@ -1,7 +1,7 @@
 // The one undo copy of the last deletion, held for the whole run of the page: it
 // outlives closing the project, so reopening the same project offers it again.
 import { create } from "zustand";
-import type { DeletionUndo } from "../manuscript/deleteFromManuscript";
+import type { DeletionUndo } from "../manuscript";
 
 export type DeletionUndoState = {
   copy: DeletionUndo | null;

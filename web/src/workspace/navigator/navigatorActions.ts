@@ -1,10 +1,21 @@
-// What the navigator's buttons do to the open project: the questions first, then one
-// change through the project store. Each action reads the current state when it runs.
+// What the navigator's buttons and the shortcuts that add chapters and scenes do to the
+// open project: the questions first, then one change through the project store. Each
+// action reads the current state when it runs.
 import { confirm, errorText, prompt } from "../../app";
-import { chapterPath, deleteProjectFile, scenePath, useProjectStore, type ProjectGraph } from "../../project";
-import { withChapterDeleted, withSceneDeleted, type Deletion } from "../manuscript/deleteFromManuscript";
-import { moveInList, withChapterMoved, withLooseSceneMoved, withSceneMovedToChapter } from "../manuscript/moveInManuscript";
-import { withDeletionUndone } from "../manuscript/undoDeletion";
+import { chapterPath, scenePath, useProjectStore, type ProjectGraph } from "../../project";
+import { deleteProjectFile, nowTimestamp } from "../../records";
+import {
+  moveInList,
+  withChapterDeleted,
+  withChapterMoved,
+  withDeletionUndone,
+  withLooseSceneMoved,
+  withNewChapter,
+  withNewScene,
+  withSceneDeleted,
+  withSceneMovedToChapter,
+  type Deletion,
+} from "../manuscript";
 import { useDeletionUndoStore } from "./deletionUndoStore";
 
 const store = useProjectStore;
@@ -21,6 +32,26 @@ async function ask(message: string): Promise<boolean | null> {
     store.getState().setError(`Error: ${errorText(cause)}`);
     return null;
   }
+}
+
+/** A new chapter at the end of the manuscript. */
+export function addChapter(): void {
+  const graph = store.getState().graph;
+  if (graph !== null) store.getState().setGraph(withNewChapter(graph, nowTimestamp()));
+}
+
+/** A new scene in `chapterId`, or a loose one. */
+export function addScene(chapterId?: string): void {
+  const graph = store.getState().graph;
+  if (graph !== null) store.getState().setGraph(withNewScene(graph, chapterId, nowTimestamp()));
+}
+
+/** A new scene in the active scene's chapter, or a loose one when the active scene is loose. */
+export function addSceneBesideActive(): void {
+  const graph = store.getState().graph;
+  if (graph === null) return;
+  const active = graph.session.activeSceneId;
+  addScene(active === undefined ? undefined : graph.scenes.get(active)?.chapterId);
 }
 
 export function chooseScene(sceneId: string): void {

@@ -1,7 +1,7 @@
 // Beginning, ending and closing a writing session over the page's stores.
-import { projectOperations, useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
-import { adoptProjectSoundscape, stopSoundscape, useFocusStore } from "../focus";
-import { useWorkspaceStore } from "../shell/workspaceStore";
+import { rememberProject } from "../../library";
+import { replaceAfterSaving, useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
+import { adoptProjectSoundscape, setFocusMode, stopSoundscape, useFocusStore } from "../focus";
 import { useWritingSessionStore } from "./sessionStore";
 import { startWritingSession, summarizeWritingSession } from "./writingSession";
 
@@ -28,18 +28,30 @@ export function endWritingSession(): void {
 }
 
 /**
- * Stores the session (the held summary, else one made now) and closes the project.
- * Every attempt stores the count at the session's start plus one, so a close retried
- * after a failed save counts the session once. False while the project stays open.
+ * Closes the open project at the end of its writing session: stores the session (the
+ * held summary, else one made now) with the session count, saves until nothing is
+ * dirty with the editors taking no input, remembers the book among the recent
+ * projects and closes it; then leaves focus mode, silences the soundscape and ends
+ * the session. Only the session is added to what changed: records nobody touched are
+ * not rewritten, so a damaged record kept on disk is never overwritten by its
+ * defaults. Every attempt stores the count at the session's start plus one, so a close
+ * retried after a failed save counts the session once. False while the project stays
+ * open (a failed save, with the "Save failed" banner; or no session to store).
  */
 export async function closeProject(): Promise<boolean> {
-  const summary = sessions().heldSummary ?? summarizeNow();
-  if (summary !== null) {
-    if (!(await projectOperations.closeProject(summary, sessions().countAtStart + 1))) return false;
-  } else if (useProjectStore.getState().graph !== null) {
-    return false;
+  const store = useProjectStore;
+  if (store.getState().graph !== null) {
+    const summary = sessions().heldSummary ?? summarizeNow();
+    if (summary === null) return false;
+    store.getState().updateSession({ lastWritingSession: summary, completedSessionCount: sessions().countAtStart + 1 });
+    const closed = await replaceAfterSaving(store, () => {
+      const graph = store.getState().graph;
+      if (graph !== null) rememberProject(graph);
+      store.getState().close();
+    });
+    if (!closed) return false;
   }
-  useWorkspaceStore.getState().setWickglassActive(false);
+  setFocusMode(false);
   stopSoundscape();
   sessions().end();
   return true;

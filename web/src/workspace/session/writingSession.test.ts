@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { newProjectGraph, type ProjectGraph } from "../../project";
-import { withNewScene } from "../manuscript/addToManuscript";
+import { withNewScene } from "../manuscript";
 import { startWritingSession, summarizeWritingSession } from "./writingSession";
 
 function withWords(graph: ProjectGraph, id: string, words: number, updatedAt: string): ProjectGraph {

@@ -4,8 +4,8 @@ import type { CSSProperties } from "react";
 import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
 import { SceneEditor, type ImportedFontChoice } from "../editor";
 import { HandwritingFontSection } from "../imports";
-import type { RichTextNode } from "../document";
-import { NotAvailableYet } from "./NotAvailableYet";
+import type { RichTextNode } from "../../document";
+import { NotAvailableYet } from "../placeholder";
 
 type Props = {
   graph: ProjectGraph;

@@ -1,11 +1,12 @@
 // The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
 // the status bar and the failure banner with "Retry".
 import { useState, type CSSProperties } from "react";
-import { ProjectIdentityDialog, useProjectStore, type ProjectGraph, type Scene } from "../../project";
-import { ActiveSceneFolio } from "../folio/ActiveSceneFolio";
-import { ProjectNavigator } from "../navigator/ProjectNavigator";
-import { ProjectStatusBar } from "../statusBar/ProjectStatusBar";
-import { useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
+import { ProjectIdentityDialog } from "../../library";
+import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
+import { ActiveSceneFolio } from "../folio";
+import { ProjectNavigator } from "../navigator";
+import { ProjectStatusBar } from "../statusBar";
+import { setFocusMode, useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
 import { readBookTheme, useEditorHandwritingFont } from "../imports";
 import { WritingSessionRituals } from "../session";
 import { FailureBanner } from "./FailureBanner";
@@ -15,7 +16,6 @@ import { ModeTabs } from "./ModeTabs";
 import { ShellHeader } from "./ShellHeader";
 import { SidePanel } from "./SidePanel";
 import { saveNow, setWorkspaceMode, toggleBookmark, togglePanel } from "./workspaceActions";
-import { useWorkspaceStore } from "./workspaceStore";
 import "./shell.css";
 
 type Props = {
@@ -36,8 +36,7 @@ function ageingLevel(graph: ProjectGraph): number {
 export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onClose }: Props) {
   const error = useProjectStore((state) => state.error);
   const updateContent = useProjectStore((state) => state.updateContent);
-  const focusMode = useWorkspaceStore((state) => state.wickglassActive);
-  const setFocusMode = useWorkspaceStore((state) => state.setWickglassActive);
+  const focusMode = useFocusStore((state) => state.wickglassActive);
   const [identityOpen, setIdentityOpen] = useState(false);
   const [selectionText, setSelectionText] = useState("");
   const preferences = useFocusStore((state) => state.preferences);

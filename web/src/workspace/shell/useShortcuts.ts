@@ -2,10 +2,10 @@
 // project is open and always on the current state.
 import { useEffect, useRef } from "react";
 import { useProjectStore } from "../../project";
+import { exitFocusMode, toggleFocusMode, useFocusStore } from "../focus";
+import { addChapter, addSceneBesideActive } from "../navigator";
 import { isEditableTarget, shortcutFor, type ShortcutAction } from "./shortcuts";
-import { addChapter, addSceneBesideActive, saveNow, setWorkspaceMode, toggleWindowFullscreen } from "./workspaceActions";
-import { useFocusStore } from "../focus";
-import { useWorkspaceStore } from "./workspaceStore";
+import { saveNow, setWorkspaceMode, toggleWindowFullscreen } from "./workspaceActions";
 
 export function useShortcuts(readerOn: boolean, toggleReader: () => void): void {
   const current = useRef({ readerOn, toggleReader });
@@ -13,13 +13,11 @@ export function useShortcuts(readerOn: boolean, toggleReader: () => void): void 
 
   useEffect(() => {
     const run = (action: ShortcutAction) => {
-      const workspace = useWorkspaceStore.getState();
       switch (action.kind) {
         case "exit-focus":
-          useFocusStore.getState().setPopoverOpen(false);
-          return workspace.setWickglassActive(false);
+          return exitFocusMode();
         case "toggle-focus":
-          return workspace.setWickglassActive(!workspace.wickglassActive);
+          return toggleFocusMode();
         case "toggle-reader":
           return current.current.toggleReader();
         case "toggle-fullscreen":
@@ -54,7 +52,7 @@ export function useShortcuts(readerOn: boolean, toggleReader: () => void): void 
           inEditableTarget: isEditableTarget(event.target),
         },
         {
-          focusMode: useWorkspaceStore.getState().wickglassActive,
+          focusMode: useFocusStore.getState().wickglassActive,
           readerOn: current.current.readerOn,
           mode: graph.session.workspaceMode,
           hasSelectedWorldRecord: false,

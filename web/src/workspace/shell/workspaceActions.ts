@@ -1,33 +1,12 @@
 // What the shell's buttons and shortcuts do to the open project, over the page's
 // stores. Each action reads the current state when it runs.
 import { errorText, isFullscreen, setFullscreen } from "../../app";
-import { nowTimestamp, useProjectStore, type WorkspaceMode } from "../../project";
-import { withNewChapter, withNewScene } from "../manuscript/addToManuscript";
+import { useProjectStore, type WorkspaceMode } from "../../project";
 
 const store = useProjectStore;
 
 export function setWorkspaceMode(mode: WorkspaceMode): void {
   store.getState().updateSession({ workspaceMode: mode });
-}
-
-/** A new chapter at the end of the manuscript. */
-export function addChapter(): void {
-  const graph = store.getState().graph;
-  if (graph !== null) store.getState().setGraph(withNewChapter(graph, nowTimestamp()));
-}
-
-/** A new scene in `chapterId`, or a loose one. */
-export function addScene(chapterId?: string): void {
-  const graph = store.getState().graph;
-  if (graph !== null) store.getState().setGraph(withNewScene(graph, chapterId, nowTimestamp()));
-}
-
-/** A new scene in the active scene's chapter, or a loose one when the active scene is loose. */
-export function addSceneBesideActive(): void {
-  const graph = store.getState().graph;
-  if (graph === null) return;
-  const active = graph.session.activeSceneId;
-  addScene(active === undefined ? undefined : graph.scenes.get(active)?.chapterId);
 }
 
 export function toggleBookmark(sceneId: string): void {

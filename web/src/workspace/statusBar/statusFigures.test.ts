@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectGraph } from "../../project";
-import { manuscriptFixture } from "../manuscript/manuscriptFixture";
+import { manuscriptFixture } from "../manuscript/testing";
 import { spreadText, statusFigures } from "./statusFigures";
 
 /** The fixture with word counts: sc_001 1000, sc_a 234, sc_b 5, sc_l1 20000, sc_l2 7. */

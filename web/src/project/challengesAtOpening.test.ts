@@ -1,11 +1,13 @@
 // The challenge collection as the opening of a project loads it.
 import { describe, expect, it } from "vitest";
-import { fakeProjectCommands } from "../project/fakeProjectCommands";
-import { kChallengeLoadWarning, loadProject, newProjectGraph, wholeProjectWrites } from "../project/loading";
-import { toProjectJson } from "../project/projectJson";
-import { createProjectStore } from "../project/store";
-import { kChallengeCollectionPath } from "../project/records";
-import { testChallenge, testCollection } from "./testing";
+import { kChallengeCollectionPath } from "../challenges";
+import { testChallenge, testCollection } from "../challenges/testing";
+import { toProjectJson } from "../records";
+import { fakeProjectCommands } from "../records/testing";
+import { kChallengeLoadWarning, loadProject } from "./loadProject";
+import { newProjectGraph } from "./newProject";
+import { createProjectStore } from "./store";
+import { wholeProjectWrites } from "./writeWholeProject";
 
 function projectFiles(collection?: unknown) {
   const files: Record<string, string> = {};

@@ -1,6 +1,6 @@
 // Test-only door of app/: a recording stand-in for the host's bridge, so that
 // tests of any folder can drive code that calls commands. Never imported by the page.
-import type { InvokeArgs, VellumwickBridge } from "./bridge";
+import type { InvokeArgs, VellumwickBridge } from "..";
 
 export interface RecordedCall {
   readonly name: string;

@@ -1,34 +1,13 @@
 // The welcome screen shown while no project is open: the book last worked on, the
 // shelf of recent books, and the ways to begin, open or leave.
-import { closeWindow, confirm, errorText } from "../../app";
-import { useProjectStore } from "../store";
-import { decideWindowClose } from "../windowClose";
+import { useProjectStore } from "../project";
 import { ContinueCard } from "./ContinueCard";
 import { LibraryBook } from "./LibraryBook";
+import { exitProgram, removeFromShelf } from "./libraryActions";
 import { useLibraryStore } from "./libraryStore";
 import { projectOperations } from "./projectOperations";
-import { forgetRecentProject, lastOpenedProject, sortRecentProjects, type RecentProject } from "./recentProjects";
+import { lastOpenedProject, sortRecentProjects, type RecentProject } from "./recentProjects";
 import "./library.css";
-
-async function removeFromList(entry: RecentProject): Promise<void> {
-  try {
-    const yes = await confirm(`Remove “${entry.title}” from Your Books?\n\nThe project files will not be deleted.`);
-    if (!yes) return;
-    forgetRecentProject(entry.path);
-    useLibraryStore.getState().reload();
-  } catch (cause) {
-    useProjectStore.getState().setError(errorText(cause));
-  }
-}
-
-/** Leaves the program the way a close request of the window does: nothing unsaved is left behind. */
-async function exitProgram(): Promise<void> {
-  try {
-    if (await decideWindowClose()) await closeWindow();
-  } catch (cause) {
-    useProjectStore.getState().setError(errorText(cause));
-  }
-}
 
 export function Library() {
   const recent = useLibraryStore((state) => state.recent);
@@ -74,7 +53,7 @@ export function Library() {
         ) : (
           <ul className="library-books">
             {books.map((entry) => (
-              <LibraryBook key={entry.path} entry={entry} onOpen={open} onLocate={locate} onRemove={(e) => void removeFromList(e)} />
+              <LibraryBook key={entry.path} entry={entry} onOpen={open} onLocate={locate} onRemove={(e) => void removeFromShelf(e)} />
             ))}
           </ul>
         )}

@@ -1,8 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { newProjectGraph } from "../newProject";
-import type { ProjectLoadResult } from "../loadProject";
-import { createProjectStore } from "../store";
-import type { SaveCommands } from "../saveDirtyParts";
+import { createProjectStore, newProjectGraph, type ProjectLoadResult, type SaveCommands } from "../project";
 import { createProjectOperations, type ProjectOperationDeps } from "./projectOperations";
 import { kRecentProjectsKey, loadRecentProjects, rememberRecentProject } from "./recentProjects";
 
@@ -166,30 +163,5 @@ describe("locateProject", () => {
     const { ops } = setup();
     await ops.locateProject(loadRecentProjects()[0]!);
     expect(recentPaths()).toEqual([["/chosen", false]]);
-  });
-});
-
-describe("closeProject", () => {
-  const summary = {
-    startedAt: "2025-03-01T09:00:00.000Z", endedAt: "2025-03-01T09:01:00.000Z", durationMs: 60000,
-    wordsAdded: 0, wordsRemoved: 0, netWordChange: 0, editedSceneIds: [], notesCreated: 0,
-    threadsCreated: 0, threadsResolved: 0, totalWords: 0,
-  };
-
-  it("writes only the session when nothing else changed, then closes and remembers", async () => {
-    const { store, writes, ops } = setup();
-    await ops.openProject("/a");
-    expect(await ops.closeProject(summary)).toBe(true);
-    expect(writes.map((write) => write.relativePath)).toEqual([".vellumwick/session.json"]);
-    expect(store.getState().graph).toBeNull();
-    expect(loadRecentProjects()[0]).toMatchObject({ path: "/a", author: "Ann" });
-  });
-
-  it("stays open with the banner when the save fails", async () => {
-    const { store, ops } = setup({}, true);
-    await ops.openProject("/a");
-    expect(await ops.closeProject(summary)).toBe(false);
-    expect(store.getState().graph?.session.completedSessionCount).toBe(1);
-    expect(store.getState().error).toBe("Save failed: Disk full (os error 28)");
   });
 });

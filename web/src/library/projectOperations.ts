@@ -1,13 +1,19 @@
-// The four ways between the library and an open project: open, create, locate and
-// close. Each shows its failure in the project store's banner and resolves; none rejects.
-import { alert, confirm, errorText, prompt } from "../../app";
-import { chooseProjectFolder } from "../chooseProjectFolder";
-import { wordTotals, type ProjectGraph } from "../graph";
-import { loadProject, type ProjectLoadResult } from "../loadProject";
-import { migrateProject } from "../migration";
-import { createProjectOnDisk } from "../newProject";
-import type { WritingSessionSummary } from "../session";
-import { useProjectStore, type ProjectStore } from "../store";
+// The ways from the library to an open project: open, create and locate. Each shows
+// its failure in the project store's banner and resolves; none rejects. Closing is the
+// writing session's end (workspace/session), which remembers the book here.
+import { alert, confirm, errorText, prompt } from "../app";
+import {
+  chooseProjectFolder,
+  createProjectOnDisk,
+  loadProject,
+  migrateProject,
+  replaceAfterSaving,
+  useProjectStore,
+  wordTotals,
+  type ProjectGraph,
+  type ProjectLoadResult,
+  type ProjectStore,
+} from "../project";
 import { useLibraryStore } from "./libraryStore";
 import {
   forgetRecentProject,
@@ -50,21 +56,10 @@ function recentExtras(graph: ProjectGraph): RecentExtras {
 
 const reloadLibrary = () => useLibraryStore.getState().reload();
 
-/**
- * Writes the open project's unsaved changes until nothing is left to lose, with the
- * editors read-only so that no keystroke lands after the last save, then runs
- * `replace` (opening or closing) before they take input again. False, with the
- * "Save failed" banner and nothing replaced, when a save fails.
- */
-async function replaceAfterSaving(store: ProjectStore, replace: () => void = () => {}): Promise<boolean> {
-  const release = store.getState().holdEdits();
-  try {
-    if ((await store.getState().saveUntilClean()) !== null) return false;
-    replace();
-    return true;
-  } finally {
-    release();
-  }
+/** Puts `graph`'s book first among the recent projects, under `path`, and shows the shelf afresh. */
+export function rememberProject(graph: ProjectGraph, path: string = graph.root): void {
+  rememberRecentProject(graph.manifest.metadata.title, path, recentExtras(graph));
+  reloadLibrary();
 }
 
 export type ProjectOperations = ReturnType<typeof createProjectOperations>;
@@ -94,8 +89,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       if (!(await replaceAfterSaving(store, () => store.getState().open(opened)))) return false;
       if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
       if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
-      rememberRecentProject(graph.manifest.metadata.title, path, recentExtras(graph));
-      reloadLibrary();
+      rememberProject(graph, path);
       return true;
     } catch (cause) {
       setError(errorText(cause));
@@ -152,31 +146,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
     }
   }
 
-  /**
-   * Stores the ended writing session in the session record and saves until nothing
-   * is dirty, the editors taking no input meanwhile. Only the
-   * session is added to what changed: records nobody touched are not rewritten, so a
-   * damaged record kept on disk is never overwritten by its defaults. False (project
-   * still open, "Save failed" banner) when the save fails; true once closed.
-   * `completedSessionCount` is the count to store, one more than the session's by
-   * default; a caller retrying after a failed save passes the same count again.
-   */
-  async function closeProject(summary: WritingSessionSummary, completedSessionCount?: number): Promise<boolean> {
-    const state = store.getState();
-    if (state.graph === null) return true;
-    state.updateSession({
-      lastWritingSession: summary,
-      completedSessionCount: completedSessionCount ?? state.graph.session.completedSessionCount + 1,
-    });
-    return replaceAfterSaving(store, () => {
-      const graph = store.getState().graph;
-      if (graph !== null) rememberRecentProject(graph.manifest.metadata.title, graph.root, recentExtras(graph));
-      reloadLibrary();
-      store.getState().close();
-    });
-  }
-
-  return { openProject, createProject, openProjectFromDialog, locateProject, closeProject };
+  return { openProject, createProject, openProjectFromDialog, locateProject };
 }
 
 /** The page's operations over the page's stores. */

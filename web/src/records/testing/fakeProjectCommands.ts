@@ -1,6 +1,6 @@
 // A stand-in for the native project commands in unit tests: files in a map, every
 // call recorded, and failures that a test can arrange per command or per path.
-import type { ProjectCommands } from "./projectCommands";
+import type { ProjectCommands } from "..";
 
 const kLayoutPath = "layouts/layout-overrides.json";
 const kLayoutBackupPath = "layouts/layout-overrides.v1-backup.json";

@@ -1,7 +1,7 @@
-// A tiny manuscript for the tests of this folder: chapters ch_001 [sc_001, sc_a] and
+// Test-only door of manuscript/: a tiny manuscript for the tests of any folder, with chapters ch_001 [sc_001, sc_a] and
 // ch_b [sc_b], loose scenes [sc_l1, sc_l2], sc_001 active.
-import { newProjectGraph, type ProjectGraph } from "../../project";
-import { withNewChapter, withNewScene } from "./addToManuscript";
+import { newProjectGraph, type ProjectGraph } from "../../../project";
+import { withNewChapter, withNewScene } from "..";
 
 export const kAt = "2025-03-01T09:30:00.000Z";
 

@@ -1,9 +1,7 @@
 // The book's identity: cover, spine, emblem, bookplate and visual ageing. Every change
 // goes to the manifest at once and is saved by the autosave.
 import type { CSSProperties } from "react";
-import { projectFileUrl } from "../projectFileUrl";
-import type { ProjectIdentity } from "../manifest";
-import { useProjectStore } from "../store";
+import { projectFileUrl, useProjectStore, type ProjectIdentity } from "../project";
 import "./identity.css";
 
 type Props = { onClose(): void };

@@ -1,5 +1,6 @@
-// Tiny builders of challenge records for tests; never imported by the page.
-import type { Challenge, ChallengeCollection } from "./records";
+// Test-only door of challenges/: tiny builders of challenge records for the tests of
+// any folder. Never imported by the page.
+import type { Challenge, ChallengeCollection } from "..";
 
 export const kTestTime = "2025-11-01T08:00:00.000Z";
 

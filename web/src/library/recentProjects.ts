@@ -2,7 +2,7 @@
 // Every function reads the list afresh and writes it back whole, so two views of the
 // list can never drift apart.
 import { z } from "zod";
-import { ProjectIdentity } from "../manifest";
+import { ProjectIdentity } from "../project";
 
 export const kRecentProjectsKey = "vellumwick-recent-projects-v1";
 export const kLibrarySortKey = "vellumwick-library-sort";

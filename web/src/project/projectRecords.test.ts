@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newSceneDocument } from "../workspace/document";
+import { newSceneDocument } from "../document";
 import {
   Chapter,
   LegacyProjectV1,
@@ -7,16 +7,14 @@ import {
   ProjectManifest,
   Scene,
   Session,
-  UniqueIdList,
   defaultDeskObjects,
   defaultProjectIdentity,
   defaultSession,
   manuscriptSceneOrder,
   newChapterBookOptions,
-  newId,
   newProjectIdentity,
   wordTotals,
-} from "./records";
+} from "./index";
 
 const at = "2025-03-01T09:30:00.000Z";
 
@@ -44,21 +42,6 @@ const minimalSession = () => ({
 
 const messages = (result: { success: boolean; error?: { issues: { message: string }[] } }) =>
   result.error?.issues.map((issue) => issue.message) ?? [];
-
-describe("UniqueIdList", () => {
-  it.each<[unknown, boolean]>([
-    [[], true],
-    [["a", "b"], true],
-    [["a", "a"], false],
-    [[""], false],
-  ])("%j passes: %s", (value, passes) => {
-    expect(UniqueIdList.safeParse(value).success).toBe(passes);
-  });
-
-  it("refuses a repeat with Duplicate IDs", () => {
-    expect(messages(UniqueIdList.safeParse(["a", "b", "a"]))).toEqual(["Duplicate IDs"]);
-  });
-});
 
 describe("ProjectManifest", () => {
   it("reads without identity as the identity defaults and drops unknown keys", () => {
@@ -222,13 +205,6 @@ describe("legacy records", () => {
     const legacyScene = { schemaVersion: 1, id: "sc_001", title: "S", content: { type: "paragraph" }, wordCount: 3, createdAt: at, updatedAt: at };
     expect(LegacySceneV1.parse(legacyScene)).toEqual(legacyScene);
     expect(LegacySceneV1.safeParse({ ...legacyScene, schemaVersion: 2 }).success).toBe(false);
-  });
-});
-
-describe("newId", () => {
-  it("is the prefix, an underscore and a hyphenated lower-case UUID", () => {
-    expect(newId("sc", ["sc_1"])).toMatch(/^sc_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
-    expect(newId("sc")).not.toBe(newId("sc"));
   });
 });
 

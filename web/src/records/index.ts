@@ -1,0 +1,33 @@
+// The records folder's public door: the base every record-keeping folder builds on.
+// Timestamps and ids as records store them, record files as JSON text, reading an
+// optional record, setting a damaged one aside, and the native project commands.
+export { IsoTimestamp, isIsoTimestamp, nowTimestamp } from "./timestamps";
+export {
+  UniqueIdList,
+  kCompactIdPrefixes,
+  kFirstChapterId,
+  kFirstSceneId,
+  kIdPrefixes,
+  newCompactId,
+  newId,
+  newUuid,
+} from "./ids";
+export { failure, parseProjectJson, toProjectJson, writeProjectJson } from "./projectJson";
+export { readRecordFile, tryParseJson } from "./readRecordFile";
+export { setAsideDamaged, setAsideNotice, setAsidePath } from "./setAside";
+export {
+  atomicWriteProjectFiles,
+  atomicWriteProjectRecords,
+  backupLayoutForMigration,
+  deleteProjectFile,
+  ensureNewProject,
+  initializeProject,
+  listProjectFiles,
+  prepareMigration,
+  readProjectFile,
+  recoverProjectTransactions,
+  writeProjectFile,
+} from "./commands";
+export type { ProjectRecordWrite } from "./commands";
+export { nativeProjectCommands } from "./projectCommands";
+export type { ProjectCommands } from "./projectCommands";

@@ -1,0 +1,2 @@
+// The page's global style sheet: importing this folder applies it.
+import "./global.css";

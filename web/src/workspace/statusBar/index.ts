@@ -1,0 +1,2 @@
+// The status bar's door.
+export { ProjectStatusBar } from "./ProjectStatusBar";
