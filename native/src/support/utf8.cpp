@@ -1,10 +1,10 @@
 // A well-formedness scan after the table of well-formed byte sequences in the Unicode
 // standard (chapter 3, table 3-7).
-#include "project/utf8.h"
+#include "support/utf8.h"
 
 #include <cstddef>
 
-namespace vw::project {
+namespace vw {
 namespace {
 
 // The length of the well-formed sequence at `i`, or 0 when it is ill-formed.
@@ -61,4 +61,4 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vw::project
+}  // namespace vw

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vw::project {
+namespace vw {
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing
 // above U+10FFFF).
@@ -13,4 +13,4 @@ bool is_valid_utf8(std::string_view bytes);
 // `bytes` with every ill-formed sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
-}  // namespace vw::project
+}  // namespace vw
