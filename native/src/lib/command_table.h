@@ -76,22 +76,36 @@ enum class ResultKind : std::uint8_t {
   kRecordList,  // a JSON array of such objects
 };
 
+// A text that differs for every type and can be compared while a table is built: the
+// compiler's signature of this function. (An address cannot: under AddressSanitizer,
+// g++ does not compare addresses at compile time.) Compare two tags only inside one
+// translation unit, as `command` does: another may spell the same type differently,
+// e.g. with its default template arguments written out.
+template <class T>
+constexpr std::string_view type_tag() {
+  return __PRETTY_FUNCTION__;
+}
+
 struct KeySpec {
   std::string_view name;
   ArgKind kind = ArgKind::kText;
-  ErasedDecoder decoder = nullptr;  // set exactly for kRecord and kRecordList
+  // For kRecord and kRecordList only: the decoder, and the tag of the type it makes
+  // (the record, or the std::vector of records), against which a body is checked.
+  ErasedDecoder decoder = nullptr;
+  std::string_view decoded_type;
 };
 
 // A key holding one record of type T.
 template <Record T>
 constexpr KeySpec record_key(std::string_view name) {
-  return {name, ArgKind::kRecord, &decode_erased<T>};
+  return {name, ArgKind::kRecord, &decode_erased<T>, type_tag<T>()};
 }
 
 // A key holding a JSON array of records of type T.
 template <Record T>
 constexpr KeySpec record_list_key(std::string_view name) {
-  return {name, ArgKind::kRecordList, &decode_erased<std::vector<T>>};
+  return {name, ArgKind::kRecordList, &decode_erased<std::vector<T>>,
+          type_tag<std::vector<T>>()};
 }
 
 inline constexpr std::size_t kMaxKeys = 4;
@@ -154,8 +168,8 @@ inline constexpr bool kIsVector = false;
 template <class T>
 inline constexpr bool kIsVector<std::vector<T>> = true;
 
-// The key that a body parameter of type P reads: its kind, and for records the
-// decoder whose value it takes.
+// The key that a body parameter of type P reads: its kind, and for records the type
+// that its decoder makes.
 template <class P>
 constexpr KeySpec key_of_param() {
   using T = std::remove_cvref_t<P>;
@@ -186,8 +200,9 @@ decltype(auto) arg_as(const DecodedArg& arg) {
   } else if constexpr (std::is_same_v<P, const AppHandle&>) {
     return *arg.app;
   } else {
-    // The table checked at compile time that this key's decoder makes a T.
-    return *std::any_cast<T>(&arg.record);
+    // `command` checked that this key's decoder makes a T; a spec assembled by hand
+    // that breaks this throws, and the dispatcher answers with an internal error.
+    return std::any_cast<const T&>(arg.record);
   }
 }
 
@@ -227,7 +242,7 @@ consteval CommandSpec command(std::string_view name, std::initializer_list<KeySp
   if (keys.size() > kMaxKeys) binding::command_has_too_many_keys();
   for (const KeySpec& key : keys) {
     const bool reads_record = key.kind == ArgKind::kRecord || key.kind == ArgKind::kRecordList;
-    if (reads_record != (key.decoder != nullptr)) binding::record_key_without_decoder();
+    if (reads_record == key.decoded_type.empty()) binding::record_key_without_decoder();
     spec.keys[spec.key_count++] = key;
   }
   spec.result = result;
@@ -242,7 +257,8 @@ consteval CommandSpec command(std::string_view name, std::initializer_list<KeySp
         binding::body_parameters_do_not_match_the_command_keys();
       }
       for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i].kind != spec.keys[i].kind || expected[i].decoder != spec.keys[i].decoder) {
+        if (expected[i].kind != spec.keys[i].kind ||
+            expected[i].decoded_type != spec.keys[i].decoded_type) {
           binding::body_parameters_do_not_match_the_command_keys();
         }
       }

@@ -81,7 +81,8 @@ Result<std::vector<T>> decode_record_list(const nlohmann::json& value, RecordSou
   for (std::size_t i = 0; i < value.size(); ++i) {
     pointer.assign(source.pointer);
     append_pointer_token(pointer, std::to_string(i));
-    ASSIGN_OR_RETURN(T record, decode_record<T>(value[i], RecordSource{source.duplicates, pointer}));
+    ASSIGN_OR_RETURN(T record,
+                     decode_record<T>(value[i], RecordSource{source.duplicates, pointer}));
     out.push_back(std::move(record));
   }
   return out;
@@ -227,8 +228,8 @@ inline constexpr bool kIsRecordList = false;
 template <Record T>
 inline constexpr bool kIsRecordList<std::vector<T>> = true;
 
-// The erased decoder of T, a record or a std::vector of records. Its address stands
-// for T: a command key holds it, and the table compares it with the body's parameter.
+// The erased decoder of T, a record or a std::vector of records, as a command key
+// holds it.
 template <class T>
   requires(Record<T> || kIsRecordList<T>)
 Status decode_erased(const nlohmann::json& value, RecordSource source, std::any& out) {
