@@ -7,16 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "app_commands.h"
 #include "lib/command_request.h"
 #include "lib/command_table.h"
 #include "lib/dispatcher.h"
-#include "lib/ipc_json.h"
+#include "media/records.h"
+#include "project/records.h"
+#include "support/json_reader.h"
 
 namespace vw {
 namespace {
 
 using nlohmann::json;
 using K = ArgKind;
+using media::ExistingHash;
+using media::MediaAsset;
+using project::ProjectRecordWrite;
 
 struct Outcome {
   bool handled = false;
@@ -66,7 +72,7 @@ const KeySpec kRoot{"root"};
 const KeySpec kApp{"app", K::kApp};
 const KeySpec kSource{"sourcePath"};
 const KeySpec kRelative{"relativePath"};
-const KeySpec kAsset{"asset", K::kMediaAsset};
+const KeySpec kAsset = record_key<MediaAsset>("asset");
 
 const std::vector<ExpectedCommand> kExpectedCommands = {
     {"initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}},
@@ -77,7 +83,7 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {"list_project_files", {kRoot}},
     {"atomic_write_project_files", {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}},
     {"atomic_write_project_records",
-     {kRoot, {"transactionId"}, {"records", K::kProjectRecordWriteList}}},
+     {kRoot, {"transactionId"}, record_list_key<ProjectRecordWrite>("records")}},
     {"recover_project_transactions", {kRoot}},
     {"prepare_migration", {kRoot}},
     {"backup_layout_for_migration", {kRoot}},
@@ -85,10 +91,10 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {"import_project_soundscape", {kRoot, kSource}},
     {"read_project_binary", {kRoot, kRelative}},
     {"read_project_image_png", {kRoot, kRelative}},
-    {"import_project_image", {kRoot, kSource, {"existing", K::kExistingHashList}}},
+    {"import_project_image", {kRoot, kSource, record_list_key<ExistingHash>("existing")}},
     {"replace_project_image", {kRoot, kAsset, kSource}},
     {"delete_project_media", {kRoot, kAsset}},
-    {"inspect_project_media", {kRoot, {"assets", K::kMediaAssetList}}},
+    {"inspect_project_media", {kRoot, record_list_key<MediaAsset>("assets")}},
     {"regenerate_project_thumbnail", {kRoot, kAsset}},
     {"import_paper_texture", {kRoot, kSource}},
     {"import_project_identity_image", {kRoot, kSource}},
@@ -110,16 +116,14 @@ constexpr const char* kValidAsset = R"({"schemaVersion": 1, "id": "img_1", "kind
   "contentHash": "0123456789abcdef0123", "tags": [], "importedAt": "2024-01-01T00:00:00.000Z",
   "updatedAt": "2024-01-01T00:00:00.000Z"})";
 
-json valid_value(ArgKind kind) {
-  switch (kind) {
-    case K::kMediaAsset: return json::parse(kValidAsset);
-    case K::kExistingHash: return json::parse(R"({"id": "img_1", "contentHash": "h"})");
-    case K::kProjectRecordWrite: return json::parse(R"({"relativePath": "a", "contents": ""})");
-    case K::kMediaAssetList:
-    case K::kExistingHashList:
-    case K::kProjectRecordWriteList: return json::array();
-    case K::kText:
-    case K::kApp: break;
+json valid_value(const KeySpec& key) {
+  if (key.kind == K::kRecordList) return json::array();
+  if (key.decoder == record_key<MediaAsset>("").decoder) return json::parse(kValidAsset);
+  if (key.decoder == record_key<ExistingHash>("").decoder) {
+    return json::parse(R"({"id": "img_1", "contentHash": "h"})");
+  }
+  if (key.decoder == record_key<ProjectRecordWrite>("").decoder) {
+    return json::parse(R"({"relativePath": "a", "contents": ""})");
   }
   return "/some/text";
 }
@@ -134,6 +138,7 @@ TEST(CommandTable, HoldsExactlyTheProgramsCommandsWithTheirKeys) {
     for (std::size_t i = 0; i < expected.keys.size(); ++i) {
       EXPECT_EQ(spec->keys[i].name, expected.keys[i].name) << expected.name;
       EXPECT_EQ(spec->keys[i].kind, expected.keys[i].kind) << expected.name;
+      EXPECT_EQ(spec->keys[i].decoder, expected.keys[i].decoder) << expected.name;
     }
   }
 }
@@ -152,7 +157,7 @@ TEST(Dispatcher, ReportsTheFirstMissingKeyInTableOrderForEveryCommand) {
       EXPECT_EQ(outcome.text(), "invalid args `" + std::string(key.name) + "` for command `" +
                                     command.name + "`: command " + command.name +
                                     " missing required key " + std::string(key.name));
-      payload[std::string(key.name)] = valid_value(key.kind);
+      payload[std::string(key.name)] = valid_value(key);
     }
   }
 }

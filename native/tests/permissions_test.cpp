@@ -223,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                     GlobCase{"m?in", "min", false},
                     // "?" takes one character, not one byte.
                     GlobCase{"caf?", "caf\xc3\xa9", true},
+                    // A byte that starts no well-formed character is one on its own.
+                    GlobCase{"?(", "\xc3(", true}, GlobCase{"a?b", "a\xa9" "b", true},
+                    GlobCase{"?", "\xf0\x9f\x98", false},
                     GlobCase{"*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}));
 
 RequestSource local_main() { return {true, "vellumwick://app", "main", "main"}; }

@@ -17,8 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "app_commands.h"
 #include "lib/command_request.h"
-#include "lib/ipc_json.h"
+#include "support/json_reader.h"
 
 namespace vw::project::testing {
 

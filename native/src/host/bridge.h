@@ -12,7 +12,7 @@
 #include "lib/app_context.h"
 #include "lib/command_request.h"
 #include "lib/framework.h"
-#include "lib/ipc_json.h"
+#include "support/json_reader.h"
 
 namespace vw::host {
 

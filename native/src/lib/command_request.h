@@ -13,7 +13,7 @@
 
 namespace vw {
 
-class DuplicateKeys;  // lib/ipc_json.h
+class DuplicateKeys;  // support/json_reader.h
 
 // What a command body may learn of the application: its paths. Taken from the
 // calling window, never from the arguments.
@@ -48,8 +48,7 @@ struct CommandRequest {
 
 // True when the name is one of the program's commands: the request has then been
 // answered. False leaves it unanswered; the bridge answers "Command {} not found".
+// The program's own handler is dispatch_command (app_commands.h).
 using CommandHandler = bool (*)(CommandRequest& request) noexcept;
-
-bool dispatch_command(CommandRequest& request) noexcept;
 
 }  // namespace vw

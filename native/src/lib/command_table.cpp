@@ -1,85 +1,9 @@
-// The program's 32 commands, grouped by the area whose body does the work. An entry
-// is bound by naming its body: command<body_function>(...).
+// Name lookup in a command table.
 #include "lib/command_table.h"
 
 #include <cstring>
 
-#include "project/commands.h"
-#include "workspace/commands.h"
-
 namespace vw {
-namespace {
-
-using K = ArgKind;
-using R = ResultKind;
-
-constexpr KeySpec kRoot{"root"};
-constexpr KeySpec kApp{"app", K::kApp};
-
-constexpr CommandSpec kCommands[] = {
-    // Project storage
-    command<project::commands::initialize_project>("initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}, R::kNull),
-    command<project::commands::ensure_new_project>("ensure_new_project", {kRoot}, R::kNull),
-    command<project::commands::read_project_file>("read_project_file", {kRoot, {"relativePath"}}, R::kString),
-    command<project::commands::write_project_file>("write_project_file", {kRoot, {"relativePath"}, {"contents"}}, R::kNull),
-    command<project::commands::delete_project_file>("delete_project_file", {kRoot, {"relativePath"}}, R::kNull),
-    command<project::commands::list_project_files>("list_project_files", {kRoot}, R::kStringList),
-    command<project::commands::atomic_write_project_files>("atomic_write_project_files",
-            {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}, R::kNull),
-    command<project::commands::atomic_write_project_records>("atomic_write_project_records",
-            {kRoot, {"transactionId"}, {"records", K::kProjectRecordWriteList}}, R::kNull),
-    command<project::commands::recover_project_transactions>("recover_project_transactions", {kRoot}, R::kRecord, "ReplayReport"),
-    command<project::commands::prepare_migration>("prepare_migration", {kRoot}, R::kNull),
-    command<project::commands::backup_layout_for_migration>("backup_layout_for_migration", {kRoot}, R::kBoolean),
-    // Manuscript workspace
-    command<workspace::commands::import_project_font>("import_project_font", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedFont"),
-    command<workspace::commands::import_project_soundscape>("import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),
-    // Media library
-    command("read_project_binary", {kRoot, {"relativePath"}}, R::kString),
-    command("read_project_image_png", {kRoot, {"relativePath"}}, R::kString),
-    command("import_project_image",
-            {kRoot, {"sourcePath"}, {"existing", K::kExistingHashList}}, R::kRecord, "MediaAsset"),
-    command("replace_project_image", {kRoot, {"asset", K::kMediaAsset}, {"sourcePath"}},
-            R::kRecord, "MediaAsset"),
-    command("delete_project_media", {kRoot, {"asset", K::kMediaAsset}}, R::kNull),
-    command("inspect_project_media", {kRoot, {"assets", K::kMediaAssetList}}, R::kRecord,
-            "MediaInspection"),
-    command("regenerate_project_thumbnail", {kRoot, {"asset", K::kMediaAsset}}, R::kRecord,
-            "MediaAsset"),
-    command("import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
-    command("import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
-            "ImportedIdentityImage"),
-    // Study room and study packages
-    command("inspect_study_theme", {{"sourcePath"}}, R::kRecord, "StudyManifest"),
-    command("import_study_theme", {kApp, {"sourcePath"}}, R::kRecord, "InstalledStudyTheme"),
-    command("list_installed_study_themes", {kApp}, R::kRecordList, "InstalledStudyTheme"),
-    command("remove_study_theme", {kApp, {"themeId"}}, R::kNull),
-    // Story world, atlas and timeline
-    command("import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
-    command("inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString),
-    // Book design, Open Book and export
-    command("write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
-    // Writing challenges, snapshots and certificates
-    command("create_project_snapshot", {kRoot, {"label"}}, R::kString),
-    command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
-    command("restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
-};
-
-constexpr CommandTable kBuiltinTable{kCommands};
-
-static_assert(std::size(kCommands) == 32);
-// The lookup relies on these bounds to refuse other lengths without comparing.
-static_assert(kBuiltinTable.min_length() == 16 && kBuiltinTable.max_length() == 29);
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
-      if (kCommands[i].name == kCommands[j].name) return false;
-    }
-  }
-  return true;
-}(), "command names are unique");
-
-}  // namespace
 
 const CommandSpec* CommandTable::find(std::string_view name) const noexcept {
   const std::size_t length = name.size();
@@ -91,7 +15,5 @@ const CommandSpec* CommandTable::find(std::string_view name) const noexcept {
   }
   return nullptr;
 }
-
-const CommandTable& builtin_command_table() { return kBuiltinTable; }
 
 }  // namespace vw

@@ -1,7 +1,8 @@
-// The command table as data: for each of the program's commands its name, the keys of
-// its arguments in decoding order with their kinds, the JSON form of its result and
-// its body. The dispatcher (lib/dispatcher.h) decodes the keys generically and hands
-// them to the body through one adapter, `invoke_body`.
+// The command table as data: for each command its name, the keys of its arguments in
+// decoding order with their kinds, the JSON form of its result and its body. The
+// dispatcher (lib/dispatcher.h) decodes the keys generically and hands them to the
+// body through one adapter, `invoke_body`. This is the machinery only: the program's
+// own table, which binds every area's bodies, is composed in app_commands.cpp.
 //
 // Binding a body. A body is a plain typed function, one parameter per key in key
 // order, returning Result<T> (Status when the command has no result):
@@ -14,9 +15,15 @@
 //   command<write_project_file>("write_project_file", {{"root"}, {"relativePath"},
 //                               {"contents"}}, ResultKind::kNull),
 //
+// A key is text unless it says otherwise: `record_key<T>("asset")` is one record of
+// type T, `record_list_key<T>("assets")` a JSON array of them, `{"app", ArgKind::kApp}`
+// the calling window's handle. A record type is any type with a `decode_from_json`
+// hook (lib/record_decoding.h); the key carries the record's decoder, so a new record
+// needs no change here.
+//
 // The table is built at compile time and the parameters are checked against the keys
-// there: text is `std::string_view` (a view into the request's JSON), a record is
-// `const MediaAsset&` and so on, a list `const std::vector<MediaAsset>&`, the
+// there: text is `std::string_view` (a view into the request's JSON), a record key
+// `const T&` of the key's own record type, a list `const std::vector<T>&`, the
 // application handle `const AppHandle&`. The result is written as JSON by nlohmann's
 // conversions: Status as null, bool, an unsigned or signed integer, std::string,
 // std::vector of those, or a record type with an ADL
@@ -25,6 +32,7 @@
 // "Command {} not found".
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,33 +42,29 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_records.h"
 #include "lib/command_request.h"
+#include "lib/record_decoding.h"
 #include "support/result.h"
 
 namespace vw {
 
-// The order matches the alternatives of DecodedArg.
 enum class ArgKind : std::uint8_t {
   kText,
-  kMediaAsset,
-  kExistingHash,
-  kProjectRecordWrite,
-  kMediaAssetList,
-  kExistingHashList,
-  kProjectRecordWriteList,
-  kApp,  // not read from JSON: the calling window's handle
+  kRecord,      // one record, read by the key's decoder
+  kRecordList,  // a JSON array of records, read by the key's decoder
+  kApp,         // not read from JSON: the calling window's handle
 };
 
-using DecodedArg =
-    std::variant<std::string_view, MediaAsset, ExistingHash, ProjectRecordWrite,
-                 std::vector<MediaAsset>, std::vector<ExistingHash>,
-                 std::vector<ProjectRecordWrite>, const AppHandle*>;
+// One decoded argument: the member that its key's kind names.
+struct DecodedArg {
+  std::string_view text;           // kText: a view into the request's JSON
+  std::any record;                 // kRecord, kRecordList: the decoder's value
+  const AppHandle* app = nullptr;  // kApp
+};
 
 enum class ResultKind : std::uint8_t {
   kNull,
@@ -72,10 +76,37 @@ enum class ResultKind : std::uint8_t {
   kRecordList,  // a JSON array of such objects
 };
 
+// A text that differs for every type and can be compared while a table is built: the
+// compiler's signature of this function. (An address cannot: under AddressSanitizer,
+// g++ does not compare addresses at compile time.) Compare two tags only inside one
+// translation unit, as `command` does: another may spell the same type differently,
+// e.g. with its default template arguments written out.
+template <class T>
+constexpr std::string_view type_tag() {
+  return __PRETTY_FUNCTION__;
+}
+
 struct KeySpec {
   std::string_view name;
   ArgKind kind = ArgKind::kText;
+  // For kRecord and kRecordList only: the decoder, and the tag of the type it makes
+  // (the record, or the std::vector of records), against which a body is checked.
+  ErasedDecoder decoder = nullptr;
+  std::string_view decoded_type;
 };
+
+// A key holding one record of type T.
+template <Record T>
+constexpr KeySpec record_key(std::string_view name) {
+  return {name, ArgKind::kRecord, &decode_erased<T>, type_tag<T>()};
+}
+
+// A key holding a JSON array of records of type T.
+template <Record T>
+constexpr KeySpec record_list_key(std::string_view name) {
+  return {name, ArgKind::kRecordList, &decode_erased<std::vector<T>>,
+          type_tag<std::vector<T>>()};
+}
 
 inline constexpr std::size_t kMaxKeys = 4;
 
@@ -118,9 +149,6 @@ class CommandTable {
   std::size_t max_length_ = 0;
 };
 
-// The program's 32 commands.
-const CommandTable& builtin_command_table();
-
 // ---- Binding bodies ---------------------------------------------------------------
 
 namespace binding {
@@ -140,18 +168,15 @@ inline constexpr bool kIsVector = false;
 template <class T>
 inline constexpr bool kIsVector<std::vector<T>> = true;
 
+// The key that a body parameter of type P reads: its kind, and for records the type
+// that its decoder makes.
 template <class P>
-constexpr ArgKind kind_of_param() {
+constexpr KeySpec key_of_param() {
   using T = std::remove_cvref_t<P>;
-  if constexpr (std::is_same_v<T, std::string_view>) return ArgKind::kText;
-  else if constexpr (std::is_same_v<T, MediaAsset>) return ArgKind::kMediaAsset;
-  else if constexpr (std::is_same_v<T, ExistingHash>) return ArgKind::kExistingHash;
-  else if constexpr (std::is_same_v<T, ProjectRecordWrite>) return ArgKind::kProjectRecordWrite;
-  else if constexpr (std::is_same_v<T, std::vector<MediaAsset>>) return ArgKind::kMediaAssetList;
-  else if constexpr (std::is_same_v<T, std::vector<ExistingHash>>) return ArgKind::kExistingHashList;
-  else if constexpr (std::is_same_v<T, std::vector<ProjectRecordWrite>>)
-    return ArgKind::kProjectRecordWriteList;
-  else if constexpr (std::is_same_v<P, const AppHandle&>) return ArgKind::kApp;
+  if constexpr (std::is_same_v<T, std::string_view>) return {{}, ArgKind::kText};
+  else if constexpr (std::is_same_v<P, const AppHandle&>) return {{}, ArgKind::kApp};
+  else if constexpr (Record<T>) return record_key<T>({});
+  else if constexpr (kIsRecordList<T>) return record_list_key<typename T::value_type>({});
   else static_assert(sizeof(P) == 0, "a body parameter must be std::string_view, a record, "
                                      "a std::vector of records or const AppHandle&");
 }
@@ -169,10 +194,15 @@ constexpr ResultKind kind_of_result() {
 
 template <class P>
 decltype(auto) arg_as(const DecodedArg& arg) {
-  if constexpr (kind_of_param<P>() == ArgKind::kApp) {
-    return *std::get<const AppHandle*>(arg);
+  using T = std::remove_cvref_t<P>;
+  if constexpr (std::is_same_v<T, std::string_view>) {
+    return arg.text;
+  } else if constexpr (std::is_same_v<P, const AppHandle&>) {
+    return *arg.app;
   } else {
-    return std::get<std::remove_cvref_t<P>>(arg);
+    // `command` checked that this key's decoder makes a T; a spec assembled by hand
+    // that breaks this throws, and the dispatcher answers with an internal error.
+    return std::any_cast<const T&>(arg.record);
   }
 }
 
@@ -181,6 +211,7 @@ decltype(auto) arg_as(const DecodedArg& arg) {
 inline void body_parameters_do_not_match_the_command_keys() {}
 inline void body_result_does_not_match_the_command_result() {}
 inline void command_has_too_many_keys() {}
+inline void record_key_without_decoder() {}
 
 }  // namespace binding
 
@@ -209,18 +240,27 @@ consteval CommandSpec command(std::string_view name, std::initializer_list<KeySp
   CommandSpec spec;
   spec.name = name;
   if (keys.size() > kMaxKeys) binding::command_has_too_many_keys();
-  for (const KeySpec& key : keys) spec.keys[spec.key_count++] = key;
+  for (const KeySpec& key : keys) {
+    const bool reads_record = key.kind == ArgKind::kRecord || key.kind == ArgKind::kRecordList;
+    if (reads_record == key.decoded_type.empty()) binding::record_key_without_decoder();
+    spec.keys[spec.key_count++] = key;
+  }
   spec.result = result;
   spec.result_record = result_record;
   if constexpr (!std::is_same_v<decltype(Body), std::nullptr_t>) {
     using Traits = binding::BodyTraits<decltype(Body)>;
     using Params = typename Traits::Params;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      constexpr std::array<ArgKind, sizeof...(I)> kinds = {
-          binding::kind_of_param<std::tuple_element_t<I, Params>>()...};
-      if (kinds.size() != spec.key_count) binding::body_parameters_do_not_match_the_command_keys();
-      for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] != spec.keys[i].kind) binding::body_parameters_do_not_match_the_command_keys();
+      constexpr std::array<KeySpec, sizeof...(I)> expected = {
+          binding::key_of_param<std::tuple_element_t<I, Params>>()...};
+      if (expected.size() != spec.key_count) {
+        binding::body_parameters_do_not_match_the_command_keys();
+      }
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].kind != spec.keys[i].kind ||
+            expected[i].decoded_type != spec.keys[i].decoded_type) {
+          binding::body_parameters_do_not_match_the_command_keys();
+        }
       }
     }(std::make_index_sequence<std::tuple_size_v<Params>>{});
     if (binding::kind_of_result<typename Traits::Value>() != result) {

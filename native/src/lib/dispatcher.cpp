@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "lib/command_records.h"
 #include "lib/decode_errors.h"
-#include "lib/ipc_json.h"
+#include "lib/record_decoding.h"
+#include "support/json_reader.h"
 
 namespace vw {
 namespace {
@@ -24,34 +24,27 @@ CommandReply failure(std::string text) { return CommandReply{false, std::move(te
 
 Result<DecodedArg> decode_member(const KeySpec& key, const json& member,
                                  const DuplicateKeys* duplicates) {
+  DecodedArg arg;
   if (key.kind == ArgKind::kText) {
     if (!member.is_string()) return make_error(invalid_type(member, "a borrowed string"));
-    return DecodedArg{std::string_view(member.get_ref<const std::string&>())};
+    arg.text = member.get_ref<const std::string&>();
+    return arg;
   }
+  // `command` gives every record key its decoder; a spec made by hand might not.
+  if (key.decoder == nullptr) return make_error("unsupported argument kind");
   std::string pointer;
   append_pointer_token(pointer, key.name);
-  const RecordSource source{duplicates, pointer};
-  auto wrap = [](auto decoded) -> Result<DecodedArg> {
-    if (!decoded.ok()) return std::move(decoded).take_error();
-    return DecodedArg{std::move(decoded).value()};
-  };
-  switch (key.kind) {
-    case ArgKind::kMediaAsset: return wrap(decode_media_asset(member, source));
-    case ArgKind::kExistingHash: return wrap(decode_existing_hash(member, source));
-    case ArgKind::kProjectRecordWrite: return wrap(decode_project_record_write(member, source));
-    case ArgKind::kMediaAssetList: return wrap(decode_media_asset_list(member, source));
-    case ArgKind::kExistingHashList: return wrap(decode_existing_hash_list(member, source));
-    case ArgKind::kProjectRecordWriteList:
-      return wrap(decode_project_record_write_list(member, source));
-    case ArgKind::kText:
-    case ArgKind::kApp: break;  // handled before
-  }
-  return make_error("unsupported argument kind");
+  RETURN_IF_ERROR(key.decoder(member, RecordSource{duplicates, pointer}, arg.record));
+  return arg;
 }
 
 Result<DecodedArg> decode_key(const KeySpec& key, std::string_view command,
                               const CommandRequest& request) {
-  if (key.kind == ArgKind::kApp) return DecodedArg{request.app ? request.app : &kNoApp};
+  if (key.kind == ArgKind::kApp) {
+    DecodedArg arg;
+    arg.app = request.app ? request.app : &kNoApp;
+    return arg;
+  }
   if (request.payload == nullptr) {
     return make_error("command " + std::string(command) + " expected a value for key " +
                       std::string(key.name) + " but the IPC call used a bytes payload");
@@ -106,10 +99,6 @@ bool dispatch_with_table(const CommandTable& table, CommandRequest& request) noe
     // could answer twice. The call stays unanswered rather than ending the process.
   }
   return true;
-}
-
-bool dispatch_command(CommandRequest& request) noexcept {
-  return dispatch_with_table(builtin_command_table(), request);
 }
 
 }  // namespace vw

@@ -1,5 +1,5 @@
 // The dispatcher run against a given command table; dispatch_command
-// (lib/command_request.h) is this with the built-in table.
+// (app_commands.h) is this with the program's own table.
 #pragma once
 
 #include "lib/command_request.h"
@@ -13,7 +13,7 @@ namespace vw {
 //  - raw-bytes payload: "command {} expected a value for key {} but the IPC call used
 //    a bytes payload"; no object or no such member: "command {} missing required key
 //    {}"; a value that does not decode: its decoder's text (lib/decode_errors.h,
-//    lib/command_records.h). Each wrapped as "invalid args `{key}` for command
+//    lib/record_decoding.h). Each wrapped as "invalid args `{key}` for command
 //    `{name}`: {reason}", for the first key that fails only; the body does not run.
 //  - an entry without a body: "Command {} not found" once every key has decoded;
 //  - the body's failure text unchanged, or its result as JSON;

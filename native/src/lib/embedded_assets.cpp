@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 
+#include "support/utf8.h"
+
 namespace vw {
 
 const EmbeddedAsset* EmbeddedAssetTable::find(std::string_view path) const {
@@ -37,24 +39,6 @@ int hex_value(char c) {
   return -1;
 }
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0.
-size_t utf8_sequence(std::string_view s) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  if (c < 0x80) return 1;
-  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (n == 0 || c > 0xF4 || s.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0;
-  }
-  // Overlong forms, surrogates and values above U+10FFFF.
-  if (c == 0xE0 && b(1) < 0xA0) return 0;
-  if (c == 0xED && b(1) > 0x9F) return 0;
-  if (c == 0xF0 && b(1) < 0x90) return 0;
-  if (c == 0xF4 && b(1) > 0x8F) return 0;
-  return n;
-}
-
 }  // namespace
 
 std::string percent_decode_utf8(std::string_view text) {
@@ -68,20 +52,7 @@ std::string percent_decode_utf8(std::string_view text) {
       bytes += text[i];
     }
   }
-  std::string out;
-  out.reserve(bytes.size());
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    size_t n = utf8_sequence(rest);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      rest.remove_prefix(1);
-    } else {
-      out.append(rest.substr(0, n));
-      rest.remove_prefix(n);
-    }
-  }
-  return out;
+  return lossy_utf8(bytes);
 }
 
 const EmbeddedAsset* resolve_asset_request(const EmbeddedAssetTable& table,

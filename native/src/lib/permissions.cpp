@@ -9,6 +9,7 @@
 #include <set>
 
 #include "lib/app_context.h"
+#include "support/utf8.h"
 
 namespace vw {
 namespace {
@@ -306,12 +307,12 @@ bool any_applies(const std::map<std::string, std::vector<CommandEntry>>& map,
                      [&](const CommandEntry& entry) { return entry_applies(entry, source); });
 }
 
-// Length in bytes of the UTF-8 character that starts at `text[i]`; a stray byte
-// counts as one character, so no input can make the matcher overrun.
+// Length in bytes of the UTF-8 character that starts at `text[i]`; a byte that does
+// not start a well-formed sequence counts as one character, so no input can make the
+// matcher overrun.
 size_t char_length(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return std::min(length, text.size() - i);
+  const size_t length = utf8_sequence_length(text, i);
+  return length == 0 ? 1 : length;
 }
 
 bool url_entry_matches(const nlohmann::json& entry, std::string_view url) {

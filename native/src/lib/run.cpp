@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "lib/command_request.h"
 #include "lib/startup_thread.h"
 
 namespace vw {
@@ -14,11 +13,11 @@ ApplicationContext build_context_on_thread(EmbeddedAssetTable assets,
   return build_application_context(assets, constants);
 }
 
-int run(Framework& framework, const ConfigurationConstants& constants) {
+int run(Framework& framework, CommandHandler commands, const ConfigurationConstants& constants) {
   ApplicationBuilder builder;
   builder.plugins.push_back({PluginKind::kOpener, /*open_links_from_page=*/true});
   builder.plugins.push_back({PluginKind::kDialog, false});
-  builder.command_handler = &dispatch_command;
+  builder.command_handler = commands;
   const EmbeddedAssetTable assets = web_asset_table();
 
   auto joined = run_on_sized_thread<ApplicationContext>(

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/command_records.h"
 #include "project/file_commands.h"
 #include "project/journal.h"
+#include "project/records.h"
 #include "project/setup_commands.h"
 #include "support/result.h"
 

@@ -10,7 +10,7 @@
 #include "project/folders.h"
 #include "project/journal.h"
 #include "project/paths.h"
-#include "project/utf8.h"
+#include "support/utf8.h"
 
 namespace vw::project {
 namespace {

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <string>
 
-#include "lib/ipc_json.h"
 #include "project/atomic_write.h"
 #include "project/folders.h"
-#include "project/utf8.h"
+#include "support/json_reader.h"
+#include "support/utf8.h"
 
 namespace vw::project {
 namespace {
@@ -117,7 +117,7 @@ Result<ReadJournal> read_journal(Fs& fs, int folder, const Journal& journal) {
   if (!is_valid_utf8(text.value())) return ReadJournal{{}, "stream did not contain valid UTF-8"};
   auto payload = parse_ipc_payload(text.value());
   if (!payload.ok()) return ReadJournal{{}, payload.error()};
-  auto records = decode_project_record_write_list(
+  auto records = decode_record_list<ProjectRecordWrite>(
       payload.value().value, RecordSource{&payload.value().duplicates, ""});
   if (!records.ok()) return ReadJournal{{}, records.error()};
   return ReadJournal{std::move(records).value(), ""};

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_records.h"
 #include "project/paths.h"
+#include "project/records.h"
 #include "support/fs.h"
 #include "support/result.h"
 

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "support/hex.h"
+
 namespace vw {
 namespace {
 
@@ -55,14 +57,7 @@ Result<std::string> Sha256Hasher::finish() {
   const bool ok = EVP_DigestFinal_ex(ctx_.get(), digest.data(), &size) == 1;
   ctx_.reset();
   if (!ok) return libcrypto_failure("Could not finish a SHA-256 hash");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return lower_hex(std::span<const unsigned char>(digest.data(), size));
 }
 
 Result<std::string> sha256_hex(std::string_view bytes) {

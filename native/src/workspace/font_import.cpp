@@ -1,3 +1,5 @@
+// The font import's rules (extensions, size limit, texts, the font signature check)
+// and its result record, run through the shared single-file import.
 #include "workspace/font_import.h"
 
 #include <array>

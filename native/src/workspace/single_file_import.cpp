@@ -1,3 +1,6 @@
+// The steps every single-file import shares (fonts, soundscapes and the like): the
+// source checked and read within its bound, the content judged, and a new copy under
+// a random name flushed into the project.
 #include "workspace/single_file_import.h"
 
 #include <fcntl.h>
@@ -7,8 +10,8 @@
 
 #include "project/folders.h"
 #include "project/paths.h"
-#include "project/utf8.h"
 #include "support/random_id.h"
+#include "support/utf8.h"
 
 namespace vw::workspace {
 namespace {
@@ -108,8 +111,8 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
   Status copied = write_new_file(fs, folder.value().get(), target.parts.back(), bytes);
   if (!copied.ok()) return with_reason(rules.copy_failed, copied.error());
 
-  return ImportedCopy{std::move(id), relative, project::lossy_utf8(file_name),
-                      project::lossy_utf8(display_name_from_file_stem(file_name))};
+  return ImportedCopy{std::move(id), relative, lossy_utf8(file_name),
+                      lossy_utf8(display_name_from_file_stem(file_name))};
 }
 
 }  // namespace vw::workspace

@@ -1,3 +1,5 @@
+// The soundscape import's rules (extensions, size limit, texts, the audio signature
+// check) and its result record, run through the shared single-file import.
 #include "workspace/soundscape_import.h"
 
 #include <array>

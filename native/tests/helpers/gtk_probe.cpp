@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app_commands.h"
 #include "host/gtk/gtk_framework.h"
 #include "lib/app_context.h"
 #include "lib/command_request.h"

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app_commands.h"
 #include "lib/run.h"
 
 namespace {
@@ -51,5 +52,5 @@ int main(int argc, char** argv) {
   if (mode == "bad-dev-url") constants.dev_url = "localhost";
   ProbeFramework framework(mode == "framework-error");
   if (mode == "no-thread-stack") starve_address_space();
-  return vw::run(framework, constants);
+  return vw::run(framework, &vw::dispatch_command, constants);
 }

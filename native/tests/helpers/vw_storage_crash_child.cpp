@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     } else {
-      std::vector<vw::ProjectRecordWrite> records;
+      std::vector<vw::project::ProjectRecordWrite> records;
       for (int i = 0; i < crash::kSetMembers; ++i)
         records.push_back({crash::member_path(i), crash::make_record(crash::member_path(i), generation)});
       vw::Status written =

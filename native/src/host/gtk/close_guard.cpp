@@ -1,3 +1,6 @@
+// The close request's path through GTK: the window's delete-event is held while the
+// page is asked through the bridge script, and the web view's termination and
+// responsiveness signals let a page that cannot answer close the window at once.
 #include "host/gtk/close_guard.h"
 
 namespace vw::host {

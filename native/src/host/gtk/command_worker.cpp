@@ -1,3 +1,5 @@
+// The command thread: a queue of jobs under one mutex, run in order, with `finish`
+// waiting until the queue is empty and no job is running.
 #include "host/gtk/command_worker.h"
 
 namespace vw::host {

@@ -1,3 +1,5 @@
+// A ticket lock: each request draws the next ticket, and the turn passes on when the
+// holder's Turn is destroyed.
 #include "host/testhost/arrival_order.h"
 
 namespace vw::testhost {

@@ -1,3 +1,6 @@
+// The rendezvous between a close request and the page's waiting request, under one
+// mutex: the ask is offered, delivered to the listening page and answered by id; a
+// page that disconnects or never listens lets the window close.
 #include "host/testhost/close_channel.h"
 
 #include <chrono>

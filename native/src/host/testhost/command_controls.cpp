@@ -1,3 +1,4 @@
+// The tests' failure, delay and call-log controls for commands, under one mutex.
 #include "host/testhost/command_controls.h"
 
 namespace vw::testhost {

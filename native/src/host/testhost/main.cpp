@@ -2,6 +2,7 @@
 // end-to-end tests drive the real page against the real command bodies.
 #include <cstdio>
 
+#include "app_commands.h"
 #include "host/testhost/options.h"
 #include "host/testhost/testhost_framework.h"
 #include "lib/run.h"
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
   // Before any thread starts, so that every thread inherits the mask.
   vw::testhost::block_stop_signals();
   vw::testhost::TestHostFramework framework(port.value());
-  return vw::run(framework);
+  return vw::run(framework, &vw::dispatch_command);
 }

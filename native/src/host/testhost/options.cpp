@@ -1,3 +1,4 @@
+// Reads `--port N` or `--port=N`; anything else is refused with the usage line.
 #include "host/testhost/options.h"
 
 #include <charconv>

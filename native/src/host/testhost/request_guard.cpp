@@ -1,3 +1,5 @@
+// The checks of the Host and Origin headers against the host's own loopback address,
+// and of the token in its header or in the page's cookie.
 #include "host/testhost/request_guard.h"
 
 #include "host/testhost/token.h"

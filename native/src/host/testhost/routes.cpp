@@ -1,3 +1,6 @@
+// The test host's routes on httplib: the application origin and the file protocol
+// served as the window serves them, the command bridge, and the token-checked test
+// control routes (dialogs, opened, fail, delay, log, state, close, reset).
 #include "host/testhost/routes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The test host's platform: queued dialog answers, the window as recorded state and
+// the opener's calls kept for the tests to read, each under the one mutex.
 #include "host/testhost/test_platform.h"
 
 namespace vw::testhost {

@@ -1,3 +1,5 @@
+// Runs the application on the loopback test host: binds 127.0.0.1, prints the
+// "listening" line with a fresh token, and serves the routes until SIGINT or SIGTERM.
 #include "host/testhost/testhost_framework.h"
 
 #include <glib.h>

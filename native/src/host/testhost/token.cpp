@@ -1,3 +1,5 @@
+// The test host's token: 32 random bytes from libcrypto as hex, compared in constant
+// time.
 #include "host/testhost/token.h"
 
 #include <openssl/crypto.h>

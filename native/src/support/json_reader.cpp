@@ -1,6 +1,6 @@
 // A SAX handler that builds the parsed value as nlohmann's own DOM parser does and
 // notes repeated keys with the JSON pointer of their object.
-#include "lib/ipc_json.h"
+#include "support/json_reader.h"
 
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
-// Parsing a command's argument payload (or any JSON text that holds records, such as a
-// transaction journal) so that a key given twice inside an object can still be seen.
+// The JSON reader for every text whose repeated keys matter: a command's argument
+// payload, a transaction journal, any record file read with duplicate detection.
 //
 // nlohmann's parser keeps the last of two equal keys and forgets the first, but a
 // record given a field twice must be refused with "duplicate field `{}`". The parser
@@ -47,6 +47,7 @@ class DuplicateKeys {
   std::map<std::string, std::vector<std::string>, std::less<>> order_;
 };
 
+// A parsed text and the repeated keys its parse saw.
 struct IpcPayload {
   nlohmann::json value;
   DuplicateKeys duplicates;

@@ -1,14 +1,12 @@
 // A well-formedness scan after the table of well-formed byte sequences in the Unicode
 // standard (chapter 3, table 3-7).
-#include "project/utf8.h"
+#include "support/utf8.h"
 
 #include <cstddef>
 
-namespace vw::project {
-namespace {
+namespace vw {
 
-// The length of the well-formed sequence at `i`, or 0 when it is ill-formed.
-std::size_t sequence_length(std::string_view s, std::size_t i) {
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);
   if (b0 < 0x80) return 1;
@@ -34,11 +32,9 @@ std::size_t sequence_length(std::string_view s, std::size_t i) {
   return length;
 }
 
-}  // namespace
-
 bool is_valid_utf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t n = sequence_length(bytes, i);
+    std::size_t n = utf8_sequence_length(bytes, i);
     if (n == 0) return false;
     i += n;
   }
@@ -49,7 +45,7 @@ std::string lossy_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t n = sequence_length(bytes, i);
+    std::size_t n = utf8_sequence_length(bytes, i);
     if (n == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
@@ -61,4 +57,4 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vw::project
+}  // namespace vw
