@@ -47,6 +47,13 @@ std::string_view raw_path(const Request& req) {
   return target.substr(0, target.find_first_of("?#"));
 }
 
+// A GET of the application origin's embedded table, as get() tells the routes apart.
+bool is_asset_request(const Request& req) {
+  if (req.method != "GET" && req.method != "HEAD") return false;
+  const std::string_view path = raw_path(req);
+  return !path.starts_with(kFilePrefix) && !path.starts_with("/test/");
+}
+
 bool has_token(const Request& req, const RequestGuard& guard) {
   auto given = header(req, kTokenHeader);
   return given && guard.token_header_valid(*given);
@@ -106,7 +113,9 @@ class Routes {
 
   // Before any route: the Host and Origin rules. Byte ranges are taken away from
   // httplib, which would otherwise cut an already cut body a second time and
-  // compress a partial body; the serving layer applies them.
+  // compress a partial body; the serving layer applies them. Only the application
+  // origin's assets are compressed: on the loopback, compressing a command's answer
+  // or a project file costs far more than sending it as it is.
   httplib::Server::HandlerResponse guard(const Request& req, Response& res) const {
     auto host = header(req, "Host");
     if (req.get_header_value_count("Host") != 1 || !p_.guard.own_host(*host) ||
@@ -116,7 +125,7 @@ class Routes {
     }
     auto& writable = const_cast<Request&>(req);
     writable.ranges.clear();
-    if (req.has_header("Range")) writable.headers.erase("Accept-Encoding");
+    if (req.has_header("Range") || !is_asset_request(req)) writable.headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
@@ -171,11 +180,16 @@ class Routes {
         host::parse_ipc_request(percent_decode_utf8(encoded_name), text, source);
     if (!parsed.ok()) return reply_json(res, 400, "the body is not JSON");
     host::IpcRequest& request = parsed.value();
-    // The turn is held until the reply has been written, so that replies leave in
-    // the order their requests arrived.
-    std::shared_ptr<ArrivalOrder::Turn> turn = p_.order.wait_for_turn();
-    const CallPlan plan =
-        p_.controls.record_call(request.name, request.payload ? *request.payload : json(nullptr));
+    // The call is logged, and its plan taken, at its place in arrival order. The
+    // place is held until the reply has been written, so that a write's reply
+    // leaves after every earlier reply and before every later one.
+    CallPlan plan;
+    auto turn = std::make_shared<host::CommandGate::Place>(
+        p_.order.arrive(host::is_read_command(request.name), [&] {
+          plan = p_.controls.record_call(request.name,
+                                         request.payload ? *request.payload : json(nullptr));
+        }));
+    turn->wait();
     if (plan.delay.count() > 0) std::this_thread::sleep_for(plan.delay);
     if (plan.failure) return reply_in_turn(res, 400, dump(json(*plan.failure)), std::move(turn));
     host::IpcReply reply = p_.bridge.handle(request);
@@ -183,7 +197,7 @@ class Routes {
   }
 
   static void reply_in_turn(Response& res, int status, std::string text,
-                            std::shared_ptr<ArrivalOrder::Turn> turn) {
+                            std::shared_ptr<host::CommandGate::Place> turn) {
     res.status = status;
     auto body = std::make_shared<std::string>(std::move(text));
     res.set_content_provider(
@@ -231,7 +245,7 @@ class Routes {
   // The window manager's close request: every command that has already arrived is
   // answered first, then the page decides.
   void close(Response& res) const {
-    p_.order.wait_for_turn().reset();
+    p_.order.arrive(/*read=*/false).wait();
     if (p_.platform.state()["closed"] == true) return reply_json(res, 200, {{"closed", true}});
     const bool closed = p_.close.ask();
     if (closed) (void)p_.platform.close_window();
