@@ -47,13 +47,6 @@ std::string_view raw_path(const Request& req) {
   return target.substr(0, target.find_first_of("?#"));
 }
 
-// A GET of the application origin's embedded table, as get() tells the routes apart.
-bool is_asset_request(const Request& req) {
-  if (req.method != "GET" && req.method != "HEAD") return false;
-  const std::string_view path = raw_path(req);
-  return !path.starts_with(kFilePrefix) && !path.starts_with("/test/");
-}
-
 bool has_token(const Request& req, const RequestGuard& guard) {
   auto given = header(req, kTokenHeader);
   return given && guard.token_header_valid(*given);
@@ -112,10 +105,11 @@ class Routes {
   explicit Routes(const HostParts& parts) : p_(parts) {}
 
   // Before any route: the Host and Origin rules. Byte ranges are taken away from
-  // httplib, which would otherwise cut an already cut body a second time and
-  // compress a partial body; the serving layer applies them. Only the application
-  // origin's assets are compressed: on the loopback, compressing a command's answer
-  // or a project file costs far more than sending it as it is.
+  // httplib, which would otherwise cut an already cut body a second time; the
+  // serving layer applies them. Nothing is compressed:
+  // on the loopback, compressing an answer costs far more than sending it as it is
+  // (Brotli at httplib's quality takes seconds over the page's script bundle, and
+  // most of a command's time over a project file).
   httplib::Server::HandlerResponse guard(const Request& req, Response& res) const {
     auto host = header(req, "Host");
     if (req.get_header_value_count("Host") != 1 || !p_.guard.own_host(*host) ||
@@ -125,7 +119,7 @@ class Routes {
     }
     auto& writable = const_cast<Request&>(req);
     writable.ranges.clear();
-    if (req.has_header("Range") || !is_asset_request(req)) writable.headers.erase("Accept-Encoding");
+    writable.headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
