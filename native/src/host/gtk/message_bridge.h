@@ -52,7 +52,7 @@ class MessageBridge {
   void when_answered(std::function<void()> done);
 
   // The window is gone: new requests are ignored and nothing is answered any more,
-  // but the own command that is running ends, and the own commands still queued
+  // but the own commands with the worker end, and the own commands still queued
   // run, so that no write the page sent is lost. Queued plugin commands are dropped.
   void shut_down();
 
