@@ -2,9 +2,15 @@
 // waiting until the queue is empty and no job is running.
 #include "host/gtk/command_worker.h"
 
+#include <algorithm>
+
 namespace vw::host {
 
-CommandWorker::CommandWorker() : thread_([this] { loop(); }) {}
+CommandWorker::CommandWorker(std::size_t threads) {
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
+    threads_.emplace_back([this] { loop(); });
+  }
+}
 
 CommandWorker::~CommandWorker() {
   {
@@ -12,20 +18,24 @@ CommandWorker::~CommandWorker() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
-void CommandWorker::post(std::function<void()> job) {
+std::size_t CommandWorker::default_threads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+void CommandWorker::post(bool read, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(Job{std::make_shared<CommandGate::Place>(gate_.arrive(read)), std::move(job)});
   }
   changed_.notify_all();
 }
 
 void CommandWorker::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return jobs_.empty() && !running_job_; });
+  changed_.wait(lock, [&] { return jobs_.empty() && running_ == 0; });
 }
 
 void CommandWorker::loop() {
@@ -33,13 +43,17 @@ void CommandWorker::loop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;  // stopping, and nothing left to run
-    std::function<void()> job = std::move(jobs_.front());
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    running_job_ = true;
+    ++running_;
     lock.unlock();
-    job();
+    // Jobs leave the queue in posting order, so the job this one waits for is
+    // already with another thread: the oldest job can always run.
+    job.place->wait();
+    job.run();
+    job.place.reset();
     lock.lock();
-    running_job_ = false;
+    --running_;
     changed_.notify_all();
   }
 }

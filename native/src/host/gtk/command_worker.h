@@ -1,36 +1,52 @@
-// One thread that runs the program's own commands, one job at a time in the order
-// they were posted, so that a slow command never holds up the window's main loop.
+// A few threads that run the program's own commands, so that a slow command never
+// holds up the window's main loop. Jobs start in the order they were posted and pass
+// the command gate: reads run beside each other, every other job runs alone.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include "host/command_order.h"
 
 namespace vw::host {
 
 class CommandWorker {
  public:
-  CommandWorker();
-  // Runs every job already posted, then ends the thread.
+  explicit CommandWorker(std::size_t threads = default_threads());
+  // Runs every job already posted, then ends the threads.
   ~CommandWorker();
   CommandWorker(const CommandWorker&) = delete;
   CommandWorker& operator=(const CommandWorker&) = delete;
 
-  void post(std::function<void()> job);
+  // Enough threads for the reads the page keeps in flight while it opens a project.
+  static std::size_t default_threads();
+
+  // Queues `job`; its place in the gate is taken now, in the caller's order.
+  void post(bool read, std::function<void()> job);
   // Blocks until every job posted so far has run.
   void finish();
 
  private:
+  struct Job {
+    std::shared_ptr<CommandGate::Place> place;
+    std::function<void()> run;
+  };
+
   void loop();
 
+  CommandGate gate_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::function<void()>> jobs_;
-  bool running_job_ = false;
+  std::deque<Job> jobs_;
+  std::size_t running_ = 0;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;  // last: they start once the rest is in place
 };
 
 }  // namespace vw::host

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "host/command_order.h"
+
 namespace vw::host {
 
 Result<IpcRequest> parse_bridge_message(std::string_view json_text, RequestSource source) {
@@ -73,7 +75,7 @@ void MessageBridge::when_answered(std::function<void()> done) {
 }
 
 void MessageBridge::notify_if_answered() {
-  if (closed_ || busy_ || in_flight_ || !queue_.empty()) return;
+  if (closed_ || busy_ || !in_flight_.empty() || !queue_.empty()) return;
   std::vector<std::function<void()>> waiters = std::move(answered_waiters_);
   answered_waiters_.clear();
   for (auto& done : waiters) done();
@@ -90,10 +92,10 @@ void MessageBridge::shut_down() {
     std::lock_guard lock(done_mutex_);
     if (done_source_) g_source_remove(done_source_);
     done_source_ = 0;
-    done_reply_.reset();
+    done_replies_.clear();
   }
-  if (in_flight_) release(*in_flight_);
-  in_flight_.reset();
+  for (auto& [job, pending] : in_flight_) release(pending);
+  in_flight_.clear();
   for (Pending& pending : queue_) {
     const bool own = pending.request.ok() &&
                      !std::string_view(pending.request.value().name).starts_with("plugin:");
@@ -133,17 +135,19 @@ gboolean MessageBridge::on_idle(gpointer data) {
 
 gboolean MessageBridge::on_worker_done(gpointer data) {
   auto* self = static_cast<MessageBridge*>(data);
-  std::optional<IpcReply> reply;
+  std::vector<std::pair<uint64_t, IpcReply>> replies;
   {
     std::lock_guard lock(self->done_mutex_);
     self->done_source_ = 0;
-    reply = std::move(self->done_reply_);
-    self->done_reply_.reset();
+    replies = std::move(self->done_replies_);
+    self->done_replies_.clear();
   }
-  if (reply && self->in_flight_) {
-    self->answer(*self->in_flight_, *reply);
-    self->release(*self->in_flight_);
-    self->in_flight_.reset();
+  for (auto& [job, reply] : replies) {
+    auto found = self->in_flight_.find(job);
+    if (found == self->in_flight_.end()) continue;
+    self->answer(found->second, reply);
+    self->release(found->second);
+    self->in_flight_.erase(found);
   }
   if (!self->busy_) self->drain();
   return G_SOURCE_REMOVE;
@@ -151,7 +155,12 @@ gboolean MessageBridge::on_worker_done(gpointer data) {
 
 void MessageBridge::drain() {
   busy_ = true;
-  while (!queue_.empty() && !closed_ && !in_flight_) {
+  while (!queue_.empty() && !closed_) {
+    const Result<IpcRequest>& next = queue_.front().request;
+    const bool own = next.ok() && !std::string_view(next.value().name).starts_with("plugin:");
+    // Own commands go to the worker at once, whose gate orders them; anything else
+    // waits here until the worker has answered everything before it.
+    if (!own && !in_flight_.empty()) break;
     Pending pending = std::move(queue_.front());
     queue_.pop_front();
     if (!pending.request.ok()) {
@@ -159,19 +168,20 @@ void MessageBridge::drain() {
       release(pending);
       continue;
     }
-    if (!std::string_view(pending.request.value().name).starts_with("plugin:")) {
+    if (own) {
       // The request moves to the worker; the reply handle stays here, where the
       // answer is given.
       auto request = std::make_shared<IpcRequest>(std::move(pending.request).value());
       pending.request = make_error("the request is with the worker");
-      in_flight_ = std::move(pending);
-      worker_.post([this, request] {
+      const uint64_t job = next_job_++;
+      in_flight_.emplace(job, std::move(pending));
+      worker_.post(is_read_command(request->name), [this, job, request] {
         IpcReply reply = bridge_.handle(*request);
         std::lock_guard lock(done_mutex_);
-        done_reply_ = std::move(reply);
-        done_source_ = g_idle_add(on_worker_done, this);
+        done_replies_.emplace_back(job, std::move(reply));
+        if (!done_source_) done_source_ = g_idle_add(on_worker_done, this);
       });
-      break;
+      continue;
     }
     IpcReply reply = bridge_.handle(pending.request.value());
     if (!closed_) answer(pending, reply);

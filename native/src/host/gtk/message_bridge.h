@@ -1,20 +1,22 @@
 // The window's end of the command bridge: the page's script messages with replies,
 // turned into bridge requests and answered with {ok, value}. Requests are handled
-// one at a time in arrival order. The program's own commands run on a worker thread
-// and are answered on the main loop, so the window keeps painting and taking keys
-// while one runs; plugin commands (dialogs, the window) run on the main thread. A
-// request waits until the one before it is answered, whichever kind either is. A
-// dialog runs a nested main loop, so a message that arrives meanwhile waits in the
-// queue.
+// in arrival order. The program's own commands run on the worker's threads and are
+// answered on the main loop, so the window keeps painting and taking keys while one
+// runs; reads among them run beside each other, every other own command alone (the
+// command gate). Plugin commands (dialogs, the window) run on the main thread once
+// every earlier request is answered, and hold back every later one. A dialog runs a
+// nested main loop, so a message that arrives meanwhile waits in the queue.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +52,7 @@ class MessageBridge {
   void when_answered(std::function<void()> done);
 
   // The window is gone: new requests are ignored and nothing is answered any more,
-  // but the own command that is running ends, and the own commands still queued
+  // but the own commands with the worker end, and the own commands still queued
   // run, so that no write the page sent is lost. Queued plugin commands are dropped.
   void shut_down();
 
@@ -80,12 +82,14 @@ class MessageBridge {
   std::deque<Pending> queue_;
   std::vector<std::function<void()>> answered_waiters_;
 
-  // The own command on the worker, and its reply once the worker has it.
-  std::optional<Pending> in_flight_;
+  // The own commands with the worker, by the number they were posted under, and
+  // the replies that the worker has finished and the main loop has not yet given.
+  std::map<uint64_t, Pending> in_flight_;
+  uint64_t next_job_ = 0;
   std::mutex done_mutex_;
-  std::optional<IpcReply> done_reply_;
+  std::vector<std::pair<uint64_t, IpcReply>> done_replies_;
   guint done_source_ = 0;
-  CommandWorker worker_;  // last: its thread ends before the members it uses
+  CommandWorker worker_;  // last: its threads end before the members they use
 };
 
 }  // namespace vw::host

@@ -108,8 +108,11 @@ class Routes {
   explicit Routes(const HostParts& parts) : p_(parts) {}
 
   // Before any route: the Host and Origin rules. Byte ranges are taken away from
-  // httplib, which would otherwise cut an already cut body a second time and
-  // compress a partial body; the serving layer applies them.
+  // httplib, which would otherwise cut an already cut body a second time; the
+  // serving layer applies them. Nothing is compressed:
+  // on the loopback, compressing an answer costs far more than sending it as it is
+  // (Brotli at httplib's quality takes seconds over the page's script bundle, and
+  // most of a command's time over a project file).
   httplib::Server::HandlerResponse guard(const Request& req, Response& res) const {
     auto host = header(req, "Host");
     if (req.get_header_value_count("Host") != 1 || !p_.guard.own_host(*host) ||
@@ -119,7 +122,7 @@ class Routes {
     }
     auto& writable = const_cast<Request&>(req);
     writable.ranges.clear();
-    if (req.has_header("Range")) writable.headers.erase("Accept-Encoding");
+    writable.headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
@@ -174,11 +177,16 @@ class Routes {
         host::parse_ipc_request(percent_decode_utf8(encoded_name), text, source);
     if (!parsed.ok()) return reply_json(res, 400, "the body is not JSON");
     host::IpcRequest& request = parsed.value();
-    // The turn is held until the reply has been written, so that replies leave in
-    // the order their requests arrived.
-    std::shared_ptr<ArrivalOrder::Turn> turn = p_.order.wait_for_turn();
-    const CallPlan plan =
-        p_.controls.record_call(request.name, request.payload ? *request.payload : json(nullptr));
+    // The call is logged, and its plan taken, at its place in arrival order. The
+    // place is held until the reply has been written, so that a write's reply
+    // leaves after every earlier reply and before every later one.
+    CallPlan plan;
+    auto turn = std::make_shared<host::CommandGate::Place>(
+        p_.order.arrive(host::is_read_command(request.name), [&] {
+          plan = p_.controls.record_call(request.name,
+                                         request.payload ? *request.payload : json(nullptr));
+        }));
+    turn->wait();
     if (plan.delay.count() > 0) std::this_thread::sleep_for(plan.delay);
     if (plan.failure) return reply_in_turn(res, 400, dump(json(*plan.failure)), std::move(turn));
     host::IpcReply reply = p_.bridge.handle(request);
@@ -186,7 +194,7 @@ class Routes {
   }
 
   static void reply_in_turn(Response& res, int status, std::string text,
-                            std::shared_ptr<ArrivalOrder::Turn> turn) {
+                            std::shared_ptr<host::CommandGate::Place> turn) {
     res.status = status;
     auto body = std::make_shared<std::string>(std::move(text));
     res.set_content_provider(
@@ -234,7 +242,7 @@ class Routes {
   // The window manager's close request: every command that has already arrived is
   // answered first, then the page decides.
   void close(Response& res) const {
-    p_.order.wait_for_turn().reset();
+    p_.order.arrive(/*read=*/false).wait();
     if (p_.platform.state()["closed"] == true) return reply_json(res, 200, {{"closed", true}});
     const bool closed = p_.close.ask();
     if (closed) (void)p_.platform.close_window();

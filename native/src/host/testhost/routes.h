@@ -7,7 +7,7 @@
 #include <httplib.h>
 
 #include "host/bridge.h"
-#include "host/testhost/arrival_order.h"
+#include "host/command_order.h"
 #include "host/testhost/close_channel.h"
 #include "host/testhost/command_controls.h"
 #include "host/testhost/request_guard.h"
@@ -23,7 +23,7 @@ struct HostParts {
   host::Bridge& bridge;
   TestPlatform& platform;
   CommandControls& controls;
-  ArrivalOrder& order;
+  host::CommandGate& order;
   CloseChannel& close;
 };
 

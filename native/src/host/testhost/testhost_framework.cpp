@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/bridge.h"
+#include "host/command_order.h"
 #include "host/serving.h"
-#include "host/testhost/arrival_order.h"
 #include "host/testhost/close_channel.h"
 #include "host/testhost/command_controls.h"
 #include "host/testhost/request_guard.h"
@@ -77,7 +77,7 @@ Status TestHostFramework::run(const ApplicationBuilder& builder, ApplicationCont
   const RequestGuard guard(port, token);
   TestPlatform platform(main_window(context));
   CommandControls controls;
-  ArrivalOrder order;
+  host::CommandGate order;
   CloseChannel close;
   const char* data_dir = g_get_user_data_dir();
   host::Bridge bridge(context, builder, platform, AppHandle{data_dir ? data_dir : ""});
