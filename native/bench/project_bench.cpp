@@ -37,7 +37,8 @@ const std::string kRecord = [] {
 void BM_WriteProjectFile50KB(benchmark::State& state) {
   BenchFolder root;
   for (auto _ : state) {
-    auto written = vw::project::write_project_file(root.path, "manuscript/scenes/scene-1.json", kRecord);
+    auto written =
+        vw::project::write_project_file(root.path, "manuscript/scenes/scene-1.json", kRecord);
     if (!written.ok()) state.SkipWithError(written.error().c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecord.size()));
@@ -50,7 +51,8 @@ void BM_BareWriteFsyncRename50KB(benchmark::State& state) {
   const std::string temp = target + ".tmp";
   for (auto _ : state) {
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || write(fd, kRecord.data(), kRecord.size()) != static_cast<ssize_t>(kRecord.size()) ||
+    if (fd < 0 ||
+        write(fd, kRecord.data(), kRecord.size()) != static_cast<ssize_t>(kRecord.size()) ||
         fsync(fd) != 0 || close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0)
       state.SkipWithError("bare write failed");
   }

@@ -21,6 +21,7 @@ using R = ResultKind;
 constexpr KeySpec kRoot{"root"};
 constexpr KeySpec kApp{"app", K::kApp};
 
+// clang-format off
 constexpr CommandSpec kCommands[] = {
     // Project storage
     command<project::commands::initialize_project>(
@@ -82,20 +83,23 @@ constexpr CommandSpec kCommands[] = {
     command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
     command("restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
 };
+// clang-format on
 
 constexpr CommandTable kBuiltinTable{kCommands};
 
 static_assert(std::size(kCommands) == 32);
 // The lookup relies on these bounds to refuse other lengths without comparing.
 static_assert(kBuiltinTable.min_length() == 16 && kBuiltinTable.max_length() == 29);
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
-      if (kCommands[i].name == kCommands[j].name) return false;
-    }
-  }
-  return true;
-}(), "command names are unique");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kCommands); ++j) {
+          if (kCommands[i].name == kCommands[j].name) return false;
+        }
+      }
+      return true;
+    }(),
+    "command names are unique");
 
 }  // namespace
 

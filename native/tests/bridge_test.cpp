@@ -171,9 +171,9 @@ TEST_F(BridgeTest, RefusedRequestsRunNothing) {
       {"read_project_file", kFileProtocol},
   };
   for (const Case& c : cases) {
-    expect_error(call(c.name, {{"label", "main"}, {"value", true}, {"options", json::object()}},
-                      c.source),
-                 "Command " + c.name + " not allowed by ACL");
+    expect_error(
+        call(c.name, {{"label", "main"}, {"value", true}, {"options", json::object()}}, c.source),
+        "Command " + c.name + " not allowed by ACL");
   }
   EXPECT_FALSE(platform_.fullscreen);
   EXPECT_TRUE(platform_.open_calls.empty());
@@ -355,9 +355,9 @@ TEST_F(BridgeTest, WindowQueriesAnswerFromThePlatformAndTheSettings) {
 
 TEST_F(BridgeTest, WindowCommandsForAnotherLabelAreRefused) {
   for (const char* command : {"set_fullscreen", "is_fullscreen", "close", "title"}) {
-    expect_error(call(std::string("plugin:window|") + command,
-                      {{"label", "settings"}, {"value", true}}),
-                 "Window settings not found");
+    expect_error(
+        call(std::string("plugin:window|") + command, {{"label", "settings"}, {"value", true}}),
+        "Window settings not found");
   }
   expect_error(call("plugin:window|set_fullscreen", {{"label", "main"}}),
                "invalid args `value` for command `set_fullscreen`: command set_fullscreen "
@@ -395,14 +395,13 @@ TEST_F(BridgeTest, OpenUrlFollowsTheScope) {
 
 TEST_F(BridgeTest, OpenPathAndRevealGoToTheSystemHandlers) {
   expect_value(call("plugin:opener|open_path", {{"path", "/exports/book.pdf"}}), nullptr);
-  expect_value(call("plugin:opener|reveal_item_in_dir", {{"path", "/exports/book.pdf"}}),
-               nullptr);
+  expect_value(call("plugin:opener|reveal_item_in_dir", {{"path", "/exports/book.pdf"}}), nullptr);
   expect_value(call("plugin:opener|reveal_item_in_dir", {{"paths", {"/a", "/b"}}}), nullptr);
-  EXPECT_EQ(platform_.opened, (std::vector<std::pair<std::string, std::string>>{
-                                  {"path", "/exports/book.pdf"},
-                                  {"reveal", "/exports/book.pdf"},
-                                  {"reveal", "/a"},
-                                  {"reveal", "/b"}}));
+  EXPECT_EQ(platform_.opened,
+            (std::vector<std::pair<std::string, std::string>>{{"path", "/exports/book.pdf"},
+                                                              {"reveal", "/exports/book.pdf"},
+                                                              {"reveal", "/a"},
+                                                              {"reveal", "/b"}}));
 }
 
 TEST_F(BridgeTest, OpenPathRefusesANamedProgram) {

@@ -55,9 +55,10 @@ TEST(CommandOrder, OnlyThePureReadsCountAsReads) {
     EXPECT_TRUE(host::is_read_command(read)) << read;
   }
   // Each of these writes, may write (a journal replay), or is not a project read.
-  for (const char* other : {"write_project_file", "delete_project_file", "atomic_write_project_records",
-                            "recover_project_transactions", "backup_layout_for_migration",
-                            "plugin:dialog|open", "read_project_file ", ""}) {
+  for (const char* other :
+       {"write_project_file", "delete_project_file", "atomic_write_project_records",
+        "recover_project_transactions", "backup_layout_for_migration", "plugin:dialog|open",
+        "read_project_file ", ""}) {
     EXPECT_FALSE(host::is_read_command(other)) << other;
   }
 }
@@ -68,14 +69,17 @@ TEST(CommandOrder, AReadAfterAWriteOfTheSameFileSeesTheNewBytes) {
   TempFolder root;
   constexpr int kRounds = 30;
   constexpr int kReadsPerRound = 6;
-  const auto contents = [](int round) { return std::string(20000, 'a' + round % 26) + std::to_string(round); };
+  const auto contents = [](int round) {
+    return std::string(20000, 'a' + round % 26) + std::to_string(round);
+  };
   std::vector<CommandReply> reads(kRounds * kReadsPerRound);
   CommandReply after_delete;
   {
     CommandWorker worker(8);
     for (int round = 0; round < kRounds; ++round) {
       worker.post(false, [&, round] {
-        CommandReply written = call_command("write_project_file", write_args(root, "a.json", contents(round)));
+        CommandReply written =
+            call_command("write_project_file", write_args(root, "a.json", contents(round)));
         EXPECT_TRUE(written.ok) << written.value.dump();
       });
       for (int k = 0; k < kReadsPerRound; ++k) {
@@ -84,8 +88,10 @@ TEST(CommandOrder, AReadAfterAWriteOfTheSameFileSeesTheNewBytes) {
         });
       }
     }
-    worker.post(false, [&] { (void)call_command("delete_project_file", file_args(root, "a.json")); });
-    worker.post(true, [&] { after_delete = call_command("read_project_file", file_args(root, "a.json")); });
+    worker.post(false,
+                [&] { (void)call_command("delete_project_file", file_args(root, "a.json")); });
+    worker.post(
+        true, [&] { after_delete = call_command("read_project_file", file_args(root, "a.json")); });
     worker.finish();
   }
   for (int slot = 0; slot < kRounds * kReadsPerRound; ++slot) {
@@ -93,8 +99,9 @@ TEST(CommandOrder, AReadAfterAWriteOfTheSameFileSeesTheNewBytes) {
     ASSERT_EQ(reads[slot].value, contents(slot / kReadsPerRound)) << "read " << slot;
   }
   EXPECT_FALSE(after_delete.ok);
-  EXPECT_EQ(after_delete.value,
-            "Project file 'a.json' not found or unreadable: No such file or directory (os error 2)");
+  EXPECT_EQ(
+      after_delete.value,
+      "Project file 'a.json' not found or unreadable: No such file or directory (os error 2)");
 }
 
 // Two reads meet inside their bodies: neither can finish until the other has started.
@@ -167,8 +174,10 @@ TEST(CommandOrder, AWriteWaitsForEarlierReadsAndHoldsBackLaterOnes) {
 TEST(CommandOrder, GatePlacesAreHonouredWhicheverThreadWaits) {
   host::CommandGate gate;
   Events events;
-  auto write = std::make_shared<host::CommandGate::Place>(gate.arrive(false, [&] { events.add("write arrives"); }));
-  auto read = std::make_shared<host::CommandGate::Place>(gate.arrive(true, [&] { events.add("read arrives"); }));
+  auto write = std::make_shared<host::CommandGate::Place>(
+      gate.arrive(false, [&] { events.add("write arrives"); }));
+  auto read = std::make_shared<host::CommandGate::Place>(
+      gate.arrive(true, [&] { events.add("read arrives"); }));
   std::thread reader([&] {
     read->wait();
     events.add("read runs");
@@ -180,9 +189,12 @@ TEST(CommandOrder, GatePlacesAreHonouredWhicheverThreadWaits) {
   write.reset();
   reader.join();
   // A place that is given up without running holds nothing back.
-  { host::CommandGate::Place unused = gate.arrive(false); }
+  {
+    host::CommandGate::Place unused = gate.arrive(false);
+  }
   gate.arrive(false).wait();
-  EXPECT_EQ(events.all(), (std::vector<std::string>{"write arrives", "read arrives", "write runs", "read runs"}));
+  EXPECT_EQ(events.all(),
+            (std::vector<std::string>{"write arrives", "read arrives", "write runs", "read runs"}));
 }
 
 }  // namespace

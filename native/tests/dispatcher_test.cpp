@@ -163,10 +163,10 @@ TEST(Dispatcher, ReportsTheFirstMissingKeyInTableOrderForEveryCommand) {
 }
 
 TEST(Dispatcher, NamesThatAreNotCommandsAreHandedBack) {
-  for (const char* name : {"read_project_filex", "READ_PROJECT_FILE", "Read_project_file",
-                           "read_project_fil", "read_project_file ", "read_project_file_read_pro",
-                           "abcdefghijklmnopqrstuvwxyz0123", "list_installed_study_themesxyz", "",
-                           "x", "import_project_identity_imagex"}) {
+  for (const char* name :
+       {"read_project_filex", "READ_PROJECT_FILE", "Read_project_file", "read_project_fil",
+        "read_project_file ", "read_project_file_read_pro", "abcdefghijklmnopqrstuvwxyz0123",
+        "list_installed_study_themesxyz", "", "x", "import_project_identity_imagex"}) {
     const Outcome outcome = dispatch_builtin(name, "{}");
     EXPECT_FALSE(outcome.handled) << name;
     EXPECT_EQ(outcome.replies, 0) << name;
@@ -377,9 +377,9 @@ class DispatcherBodies : public testing::Test {
 };
 
 TEST_F(DispatcherBodies, ExtraMembersChangeNothingAndAppIsNeverRead) {
-  const Outcome outcome = dispatch(
-      kFakeBuiltinTable, "remove_study_theme",
-      R"({"app": {"userDataDir": "/elsewhere"}, "themeId": "ink", "unknown": [1, 2]})");
+  const Outcome outcome =
+      dispatch(kFakeBuiltinTable, "remove_study_theme",
+               R"({"app": {"userDataDir": "/elsewhere"}, "themeId": "ink", "unknown": [1, 2]})");
   ASSERT_EQ(outcome.replies, 1);
   EXPECT_TRUE(outcome.reply.ok);
   EXPECT_EQ(outcome.reply.value, nullptr);  // no result: null
@@ -393,8 +393,9 @@ TEST_F(DispatcherBodies, ListInstalledStudyThemesNeedsNoArguments) {
     const Outcome outcome = dispatch(kFakeBuiltinTable, "list_installed_study_themes", payload);
     ASSERT_EQ(outcome.replies, 1);
     EXPECT_TRUE(outcome.reply.ok) << outcome.reply.value.dump();
-    EXPECT_EQ(outcome.reply.value.dump(),
-              R"([{"themeId":"ink","applicationData":"/home/writer/.local/share/com.vellumwick.app","alpha":1}])");
+    EXPECT_EQ(
+        outcome.reply.value.dump(),
+        R"([{"themeId":"ink","applicationData":"/home/writer/.local/share/com.vellumwick.app","alpha":1}])");
   }
   EXPECT_EQ(calls.count, 4);
 }
@@ -447,15 +448,15 @@ TEST_F(DispatcherBodies, RecordListsAcceptObjectsAndArrays) {
                                    R"({"root": "/p", "transactionId": "t-1", "records": [
         {"relativePath": "a.json", "contents": "{}", "note": 1}, ["b.json", "x"]]})");
   EXPECT_TRUE(outcome.reply.ok);
-  EXPECT_EQ(calls.records,
-            (std::vector<ProjectRecordWrite>{{"a.json", "{}"}, {"b.json", "x"}}));
+  EXPECT_EQ(calls.records, (std::vector<ProjectRecordWrite>{{"a.json", "{}"}, {"b.json", "x"}}));
 }
 
 TEST_F(DispatcherBodies, NoBodyRunsAfterARefusal) {
-  for (const char* payload :
-       {"{}", R"({"root": "/p", "sourcePath": "/a"})",
-        R"({"root": "/p", "sourcePath": "/a", "existing": {}})",
-        R"({"root": "/p", "sourcePath": "/a", "existing": [{"id": "i", "id": "i", "contentHash": "h"}]})"}) {
+  for (
+      const char* payload :
+      {"{}", R"({"root": "/p", "sourcePath": "/a"})",
+       R"({"root": "/p", "sourcePath": "/a", "existing": {}})",
+       R"({"root": "/p", "sourcePath": "/a", "existing": [{"id": "i", "id": "i", "contentHash": "h"}]})"}) {
     const Outcome outcome = dispatch(kFakeBuiltinTable, "import_project_image", payload);
     EXPECT_EQ(outcome.replies, 1);
     EXPECT_NE(outcome.text().find("invalid args `"), std::string::npos) << outcome.text();
@@ -490,8 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"test_string_body", "a\"b", true, R"("a\"b!")"},
         ShapeCase{"test_strings_body", "", true, R"(["b","a"])"},
         ShapeCase{"test_failing_body", "", false, R"("Invalid snapshot label")"},
-        ShapeCase{"test_unbound_body", "", false,
-                  R"("invalid args `other` for command `test_unbound_body`: command test_unbound_body missing required key other")"},
+        ShapeCase{
+            "test_unbound_body", "", false,
+            R"("invalid args `other` for command `test_unbound_body`: command test_unbound_body missing required key other")"},
         ShapeCase{"test_throwing_body", "", false,
                   R"("Command test_throwing_body failed: internal error: boom")"},
         ShapeCase{"test_bad_alloc_body", "", false,
@@ -500,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("Command test_throws_int_body failed: internal error: unknown exception")"}));
 
 TEST(Dispatcher, AnUnboundEntryAnswersNotFoundOnceItsKeysDecode) {
-  const Outcome outcome = dispatch(kTestTable, "test_unbound_body", R"({"root": "/p", "other": "x"})");
+  const Outcome outcome =
+      dispatch(kTestTable, "test_unbound_body", R"({"root": "/p", "other": "x"})");
   ASSERT_TRUE(outcome.handled);
   EXPECT_EQ(outcome.replies, 1);
   EXPECT_EQ(outcome.text(), "Command test_unbound_body not found");

@@ -16,8 +16,8 @@ namespace {
 
 struct MessageCase {
   const char* json;
-  const char* name;             // nullptr: the message is refused
-  const char* payload;          // nullptr: raw bytes, no payload
+  const char* name;     // nullptr: the message is refused
+  const char* payload;  // nullptr: raw bytes, no payload
 };
 
 class BridgeMessage : public testing::TestWithParam<MessageCase> {};
@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{R"({"name":7,"payload":{}})", nullptr, nullptr},
         MessageCase{R"(["read_project_file"])", nullptr, nullptr},
         MessageCase{R"("read_project_file")", nullptr, nullptr},
-        MessageCase{R"({"name":"x",)", nullptr, nullptr},
-        MessageCase{"", nullptr, nullptr}));
+        MessageCase{R"({"name":"x",)", nullptr, nullptr}, MessageCase{"", nullptr, nullptr}));
 
 struct OriginCase {
   const char* uri;
@@ -85,15 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OriginCase{"vellumwick://app/index.html", true, "vellumwick://app"},
                     OriginCase{"vellumwick://app/study?x=1#y", true, "vellumwick://app"},
                     OriginCase{"vellumwick://app", true, "vellumwick://app"},
-                    OriginCase{"vellumwick://app:8080/index.html", false,
-                               "vellumwick://app:8080"},
+                    OriginCase{"vellumwick://app:8080/index.html", false, "vellumwick://app:8080"},
                     OriginCase{"vellumwick://apps/index.html", false, "vellumwick://apps"},
                     OriginCase{"vellumwick://evil@app/index.html", false, "vellumwick://app"},
                     OriginCase{"https://app/index.html", false, "https://app"},
                     OriginCase{"http://localhost:1420/", false, "http://localhost:1420"},
                     OriginCase{"asset://localhost/%2Ftmp%2Fa.html", false, "asset://localhost"},
-                    OriginCase{"not a uri", false, ""},
-                    OriginCase{nullptr, false, ""}));
+                    OriginCase{"not a uri", false, ""}, OriginCase{nullptr, false, ""}));
 
 TEST(Navigation, StaysOnTheApplicationsOriginAndPageMadeContent) {
   const std::pair<const char*, bool> cases[] = {

@@ -92,8 +92,12 @@ EmbeddedAssetTable empty_page() {
 
 // Runs `job` on the main loop; callable from the worker thread.
 void on_main_loop(void (*job)()) {
-  g_idle_add([](gpointer f) { reinterpret_cast<void (*)()>(f)(); return G_SOURCE_REMOVE; },
-             reinterpret_cast<gpointer>(job));
+  g_idle_add(
+      [](gpointer f) {
+        reinterpret_cast<void (*)()>(f)();
+        return G_SOURCE_REMOVE;
+      },
+      reinterpret_cast<gpointer>(job));
 }
 
 GtkWindow* main_gtk_window() {
@@ -160,7 +164,12 @@ void end_page_then_request_close() {
   if (!window) return;
   webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))));
   g_timeout_add(
-      300, [](gpointer) { request_close(); return G_SOURCE_REMOVE; }, nullptr);
+      300,
+      [](gpointer) {
+        request_close();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 }
 
 void destroy_window() {

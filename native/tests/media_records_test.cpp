@@ -31,11 +31,11 @@ constexpr const char* kFullAsset = R"({
   "importedAt": "2024-01-02T03:04:05.006Z", "updatedAt": "2024-01-02T03:04:05.007Z"})";
 
 constexpr const char* kRequiredKeys[] = {
-    "schemaVersion", "id",       "kind",        "filename",   "originalFilename", "relativePath",
-    "mimeType",      "byteSize", "contentHash", "tags",       "importedAt",       "updatedAt"};
-constexpr const char* kOptionalKeys[] = {"thumbnailPath", "width",  "height", "aspectRatio",
-                                         "title",         "caption", "altText", "credit",
-                                         "sourceNotes"};
+    "schemaVersion", "id",       "kind",        "filename", "originalFilename", "relativePath",
+    "mimeType",      "byteSize", "contentHash", "tags",     "importedAt",       "updatedAt"};
+constexpr const char* kOptionalKeys[] = {"thumbnailPath", "width",  "height",
+                                         "aspectRatio",   "title",  "caption",
+                                         "altText",       "credit", "sourceNotes"};
 
 Result<MediaAsset> decode_asset(const json& value) { return decode_record<MediaAsset>(value, {}); }
 
@@ -90,7 +90,7 @@ TEST(MediaAssetDecoding, UnknownKeysAreIgnored) {
 
 struct FieldCase {
   const char* key;
-  const char* value;  // JSON text
+  const char* value;     // JSON text
   const char* expected;  // empty: accepted
 };
 
@@ -195,16 +195,19 @@ TEST(MediaAssetEncoding, WritesTheKeysInOrderAndLeavesAbsentOnesOut) {
 // ---- ExistingHash ----------------------------------------------------------------
 
 TEST(ExistingHashDecoding, ObjectArrayAndRefusals) {
-  EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"({"id": "i", "contentHash": "h", "x": 1})"), {})
-                .value(),
+  EXPECT_EQ(
+      decode_record<ExistingHash>(json::parse(R"({"id": "i", "contentHash": "h", "x": 1})"), {})
+          .value(),
+      (ExistingHash{"i", "h"}));
+  EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"(["i", "h"])"), {}).value(),
             (ExistingHash{"i", "h"}));
-  EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"(["i", "h"])"), {}).value(), (ExistingHash{"i", "h"}));
   EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"({"id": "i"})"), {}).error(),
             "missing field `contentHash`");
   EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"(["i"])"), {}).error(),
             "invalid length 1, expected struct ExistingHash with 2 elements");
-  EXPECT_EQ(decode_record<ExistingHash>(json::parse(R"({"id": "i", "contentHash": 7})"), {}).error(),
-            "invalid type: integer `7`, expected a string");
+  EXPECT_EQ(
+      decode_record<ExistingHash>(json::parse(R"({"id": "i", "contentHash": 7})"), {}).error(),
+      "invalid type: integer `7`, expected a string");
   EXPECT_EQ(decode_record<ExistingHash>(json("x"), {}).error(),
             "invalid type: string \"x\", expected struct ExistingHash");
 }

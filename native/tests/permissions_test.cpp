@@ -19,6 +19,7 @@ const ResolvedPermissions& permissions() {
 
 // Written out independently of the manifests, so a slip in either shows.
 std::vector<std::string> expected_keys() {
+  // clang-format off
   const std::vector<std::pair<std::string, std::vector<std::string>>> by_plugin = {
       {"app", {"bundle_type", "framework_version", "identifier", "name", "register_listener",
                "remove_listener", "supports_multiple_windows", "version"}},
@@ -47,6 +48,7 @@ std::vector<std::string> expected_keys() {
                   "monitor_from_point", "outer_position", "outer_size", "primary_monitor",
                   "scale_factor", "scene_identifier", "set_fullscreen", "theme", "title"}},
   };
+  // clang-format on
   std::vector<std::string> keys;
   for (const auto& [plugin, commands] : by_plugin) {
     for (const std::string& command : commands) keys.push_back("plugin:" + plugin + "|" + command);
@@ -116,10 +118,9 @@ TEST_P(ManifestShapeTest, HasItsCommandsPermissionsAndOneDefaultSet) {
   }
   EXPECT_EQ(commands.size(), shape.commands);
   EXPECT_EQ(m.permissions.size(), shape.permissions);
-  EXPECT_TRUE(std::is_sorted(m.permissions.begin(), m.permissions.end(),
-                             [](const Permission& a, const Permission& b) {
-                               return a.identifier < b.identifier;
-                             }));
+  EXPECT_TRUE(std::is_sorted(
+      m.permissions.begin(), m.permissions.end(),
+      [](const Permission& a, const Permission& b) { return a.identifier < b.identifier; }));
   ASSERT_EQ(m.sets.size(), 1u);
   EXPECT_EQ(m.sets[0].identifier, "default");
   EXPECT_EQ(m.sets[0].description, "");
@@ -134,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ManifestShape{"core:resources", 1, 2, 1},
                     ManifestShape{"core:tray", 12, 24, 12},
                     ManifestShape{"core:webview", 18, 36, 4},
-                    ManifestShape{"core:window", 78, 156, 28},
-                    ManifestShape{"dialog", 3, 10, 3}, ManifestShape{"opener", 3, 7, 3}),
+                    ManifestShape{"core:window", 78, 156, 28}, ManifestShape{"dialog", 3, 10, 3},
+                    ManifestShape{"opener", 3, 7, 3}),
     [](const testing::TestParamInfo<ManifestShape>& info) {
       std::string name = info.param.key;
       std::replace(name.begin(), name.end(), ':', '_');
@@ -146,18 +147,16 @@ TEST(Manifests, AreTheTwelveInKeyOrder) {
   std::vector<std::string> keys;
   for (const PermissionManifest& m : permissions().manifests) keys.push_back(m.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"core", "core:app", "core:event", "core:image",
-                                            "core:menu", "core:path", "core:resources",
-                                            "core:tray", "core:webview", "core:window", "dialog",
-                                            "opener"}));
+                                            "core:menu", "core:path", "core:resources", "core:tray",
+                                            "core:webview", "core:window", "dialog", "opener"}));
 }
 
 TEST(Manifests, DefaultSetsKeepTheirStoredOrder) {
   EXPECT_EQ(manifest("core").sets[0].permissions,
-            (std::vector<std::string>{"core:path:default", "core:event:default",
-                                      "core:window:default", "core:webview:default",
-                                      "core:app:default", "core:image:default",
-                                      "core:resources:default", "core:menu:default",
-                                      "core:tray:default"}));
+            (std::vector<std::string>{
+                "core:path:default", "core:event:default", "core:window:default",
+                "core:webview:default", "core:app:default", "core:image:default",
+                "core:resources:default", "core:menu:default", "core:tray:default"}));
   EXPECT_EQ(manifest("opener").sets[0].permissions,
             (std::vector<std::string>{"allow-open-url", "allow-reveal-item-in-dir",
                                       "allow-default-urls"}));
@@ -177,10 +176,10 @@ TEST(Manifests, ExactEntries) {
       EXPECT_EQ(commands, std::vector<std::string>{"message"}) << p.identifier;
     }
   }
-  EXPECT_EQ(dialog_ids, (std::vector<std::string>{"allow-ask", "allow-confirm", "allow-message",
-                                                  "allow-open", "allow-save", "deny-ask",
-                                                  "deny-confirm", "deny-message", "deny-open",
-                                                  "deny-save"}));
+  EXPECT_EQ(dialog_ids,
+            (std::vector<std::string>{"allow-ask", "allow-confirm", "allow-message", "allow-open",
+                                      "allow-save", "deny-ask", "deny-confirm", "deny-message",
+                                      "deny-open", "deny-save"}));
 
   const auto& window = manifest("core:window").permissions;
   const auto toggle = std::find_if(window.begin(), window.end(), [](const Permission& p) {
@@ -217,14 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                     GlobCase{"", "", true}, GlobCase{"*", "", true},
                     GlobCase{"https://*", "https://a.example/b/c?d", true},
                     GlobCase{"https://*", "HTTPS://a", false},
-                    GlobCase{"https://*", "https:/", false},
-                    GlobCase{"**", "a/b/c", true}, GlobCase{"a*b*c", "axxbyyc", true},
-                    GlobCase{"a*b*c", "axxbyy", false}, GlobCase{"m?in", "main", true},
-                    GlobCase{"m?in", "min", false},
+                    GlobCase{"https://*", "https:/", false}, GlobCase{"**", "a/b/c", true},
+                    GlobCase{"a*b*c", "axxbyyc", true}, GlobCase{"a*b*c", "axxbyy", false},
+                    GlobCase{"m?in", "main", true}, GlobCase{"m?in", "min", false},
                     // "?" takes one character, not one byte.
                     GlobCase{"caf?", "caf\xc3\xa9", true},
                     // A byte that starts no well-formed character is one on its own.
-                    GlobCase{"?(", "\xc3(", true}, GlobCase{"a?b", "a\xa9" "b", true},
+                    GlobCase{"?(", "\xc3(", true},
+                    GlobCase{"a?b",
+                             "a\xa9"
+                             "b",
+                             true},
                     GlobCase{"?", "\xf0\x9f\x98", false},
                     GlobCase{"*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}));
 
@@ -240,8 +242,7 @@ class CheckTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckTest, AllowsOrRefusesWithTheAclText) {
   const CheckCase& c = GetParam();
-  const std::optional<std::string> refusal =
-      check_command_request(permissions(), c.name, c.source);
+  const std::optional<std::string> refusal = check_command_request(permissions(), c.name, c.source);
   if (c.allowed) {
     EXPECT_EQ(refusal, std::nullopt) << c.name;
   } else {
@@ -256,22 +257,21 @@ const RequestSource kMainUpperCase{true, "vellumwick://app", "Main", "Main"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckTest,
-    testing::Values(
-        CheckCase{"plugin:window|set_fullscreen", local_main(), true},
-        CheckCase{"plugin:dialog|message", local_main(), true},
-        CheckCase{"plugin:opener|open_path", local_main(), true},
-        CheckCase{"plugin:window|minimize", local_main(), false},
-        CheckCase{"plugin:shell|execute", local_main(), false},
-        CheckCase{"plugin:window", local_main(), false},
-        CheckCase{"plugin:", local_main(), false},
-        CheckCase{"plugin:window|set_fullscreen", kOtherWindow, false},
-        CheckCase{"plugin:window|set_fullscreen", kMainUpperCase, false},
-        CheckCase{"plugin:window|set_fullscreen", kRemote, false},
-        CheckCase{"plugin:dialog|open", kFileProtocol, false},
-        CheckCase{"read_project_file", local_main(), true},
-        CheckCase{"no_such_command", local_main(), true},
-        CheckCase{"read_project_file", kRemote, false},
-        CheckCase{"read_project_file", kFileProtocol, false}));
+    testing::Values(CheckCase{"plugin:window|set_fullscreen", local_main(), true},
+                    CheckCase{"plugin:dialog|message", local_main(), true},
+                    CheckCase{"plugin:opener|open_path", local_main(), true},
+                    CheckCase{"plugin:window|minimize", local_main(), false},
+                    CheckCase{"plugin:shell|execute", local_main(), false},
+                    CheckCase{"plugin:window", local_main(), false},
+                    CheckCase{"plugin:", local_main(), false},
+                    CheckCase{"plugin:window|set_fullscreen", kOtherWindow, false},
+                    CheckCase{"plugin:window|set_fullscreen", kMainUpperCase, false},
+                    CheckCase{"plugin:window|set_fullscreen", kRemote, false},
+                    CheckCase{"plugin:dialog|open", kFileProtocol, false},
+                    CheckCase{"read_project_file", local_main(), true},
+                    CheckCase{"no_such_command", local_main(), true},
+                    CheckCase{"read_project_file", kRemote, false},
+                    CheckCase{"read_project_file", kFileProtocol, false}));
 
 struct UrlCase {
   std::string url;
@@ -288,19 +288,17 @@ TEST_P(OpenUrlTest, FollowsTheOpenerScope) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenUrlTest,
-    testing::Values(UrlCase{"http://x", std::nullopt, std::nullopt},
-                    UrlCase{"https://example.com/a/b?c=d#e", std::nullopt, std::nullopt},
-                    UrlCase{"mailto:someone@example.com", std::nullopt, std::nullopt},
-                    UrlCase{"tel:+441234", std::nullopt, std::nullopt},
-                    UrlCase{"ftp://x", std::nullopt, "Not allowed to open url ftp://x"},
-                    UrlCase{"file:///etc/passwd", std::nullopt,
-                            "Not allowed to open url file:///etc/passwd"},
-                    UrlCase{"HTTP://x", std::nullopt, "Not allowed to open url HTTP://x"},
-                    UrlCase{"javascript:alert(1)", std::nullopt,
-                            "Not allowed to open url javascript:alert(1)"},
-                    UrlCase{"", std::nullopt, "Not allowed to open url "},
-                    UrlCase{"https://x", "firefox",
-                            "Not allowed to open url https://x with firefox"}));
+    testing::Values(
+        UrlCase{"http://x", std::nullopt, std::nullopt},
+        UrlCase{"https://example.com/a/b?c=d#e", std::nullopt, std::nullopt},
+        UrlCase{"mailto:someone@example.com", std::nullopt, std::nullopt},
+        UrlCase{"tel:+441234", std::nullopt, std::nullopt},
+        UrlCase{"ftp://x", std::nullopt, "Not allowed to open url ftp://x"},
+        UrlCase{"file:///etc/passwd", std::nullopt, "Not allowed to open url file:///etc/passwd"},
+        UrlCase{"HTTP://x", std::nullopt, "Not allowed to open url HTTP://x"},
+        UrlCase{"javascript:alert(1)", std::nullopt, "Not allowed to open url javascript:alert(1)"},
+        UrlCase{"", std::nullopt, "Not allowed to open url "},
+        UrlCase{"https://x", "firefox", "Not allowed to open url https://x with firefox"}));
 
 }  // namespace
 }  // namespace vw

@@ -39,17 +39,19 @@ TEST(SiblingName, ReplacesTheExtension) {
 
 TEST(AtomicWrite, CreatesMissingFoldersAndLeavesNoSibling) {
   TempFolder root;
-  ASSERT_TRUE(write_project_file_atomic(real_fs(), resolve(root, "layouts/layout-overrides.json"), "{}").ok());
+  ASSERT_TRUE(
+      write_project_file_atomic(real_fs(), resolve(root, "layouts/layout-overrides.json"), "{}")
+          .ok());
   EXPECT_EQ(get(root / "layouts/layout-overrides.json"), "{}");
   EXPECT_EQ(testing::tree(root.path()).size(), 2u);  // the folder and the file
 }
 
 TEST(AtomicWrite, AReplacedFileKeepsItsPermissionBits) {
   TempFolder root;
-  for (sfs::perms mode : {sfs::perms::owner_read | sfs::perms::owner_write,
-                          sfs::perms::owner_read | sfs::perms::owner_write |
-                              sfs::perms::group_read | sfs::perms::others_read |
-                              sfs::perms::group_write}) {
+  for (sfs::perms mode :
+       {sfs::perms::owner_read | sfs::perms::owner_write,
+        sfs::perms::owner_read | sfs::perms::owner_write | sfs::perms::group_read |
+            sfs::perms::others_read | sfs::perms::group_write}) {
     put(root / "x.json", "old");
     sfs::permissions(root / "x.json", mode);
     ASSERT_TRUE(write_project_file_atomic(real_fs(), resolve(root, "x.json"), "new").ok());
@@ -76,7 +78,8 @@ TEST(AtomicWrite, AFolderMadeMeanwhileIsTakenAsIs) {
 
 TEST(AtomicWrite, ExactBytesAreWritten) {
   TempFolder root;
-  for (std::string contents : {std::string(), std::string("a\0b\n\r\xff", 6), std::string(200000, 'x')}) {
+  for (std::string contents :
+       {std::string(), std::string("a\0b\n\r\xff", 6), std::string(200000, 'x')}) {
     ASSERT_TRUE(write_project_file_atomic(real_fs(), resolve(root, "x.json"), contents).ok());
     EXPECT_EQ(get(root / "x.json"), contents);
   }
@@ -90,7 +93,8 @@ TEST(AtomicWrite, NewFileMakesNoBackupAndFlushesFileThenFolder) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), FsOp::kLink), 0);
   auto rename = std::find(calls.begin(), calls.end(), FsOp::kRename);
   ASSERT_NE(rename, calls.end());
-  EXPECT_NE(std::find(calls.begin(), rename, FsOp::kFsync), rename) << "file flushed before the rename";
+  EXPECT_NE(std::find(calls.begin(), rename, FsOp::kFsync), rename)
+      << "file flushed before the rename";
   EXPECT_EQ(calls.back(), FsOp::kFsync) << "folder flushed after it";
 }
 
@@ -148,8 +152,7 @@ struct FailureRow {
 class LinkRefusingFs {
  public:
   explicit LinkRefusingFs(int error_number) {
-    if (error_number != 0)
-      fs_.fail_nth(FsOp::kLink, 1, error_number, FaultFs::Mode::kPersistent);
+    if (error_number != 0) fs_.fail_nth(FsOp::kLink, 1, error_number, FaultFs::Mode::kPersistent);
   }
   Fs& fs() { return fs_; }
 
@@ -197,9 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, FailureTable,
     ::testing::Values(
         FailureRow{"folder_creation", "layouts/deep/x.json", false, false, FsOp::kMkdir, 1, EACCES,
-                   M::kTransient, "Could not create project directory: Permission denied (os error 13)"},
+                   M::kTransient,
+                   "Could not create project directory: Permission denied (os error 13)"},
         FailureRow{"folder_flush", "layouts/x.json", false, false, FsOp::kFsync, 1, EIO,
-                   M::kTransient, "Could not create project directory: Input/output error (os error 5)"},
+                   M::kTransient,
+                   "Could not create project directory: Input/output error (os error 5)"},
         FailureRow{"clear_temporary", "project.json", true, false, FsOp::kUnlink, 1, EBUSY,
                    M::kTransient,
                    "Could not clear temporary file: Device or resource busy (os error 16)",
@@ -229,10 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                    FsOp::kOpen, 4, EACCES, M::kTransient,
                    "Could not preserve previous project file: Permission denied (os error 13)",
                    "previous", "new contents", "-", EPERM},
-        FailureRow{"preserve_previous_write_copy_without_links", "project.json", false, false,
-                   FsOp::kWrite, 2, ENOSPC, M::kTransient,
-                   "Could not preserve previous project file: No space left on device (os error 28)",
-                   "previous", "new contents", "-", EPERM},
+        FailureRow{
+            "preserve_previous_write_copy_without_links", "project.json", false, false,
+            FsOp::kWrite, 2, ENOSPC, M::kTransient,
+            "Could not preserve previous project file: No space left on device (os error 28)",
+            "previous", "new contents", "-", EPERM},
         FailureRow{"preserve_previous_flush_copy_without_links", "project.json", false, false,
                    FsOp::kFsync, 2, EIO, M::kTransient,
                    "Could not preserve previous project file: Input/output error (os error 5)",
@@ -241,14 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Could not replace project file: Input/output error (os error 5)", "previous",
                    "new contents", "-"},
         FailureRow{"remove_backup", "project.json", false, false, FsOp::kUnlink, 3, EIO,
-                   M::kTransient, "Saved, but could not remove backup: Input/output error (os error 5)",
+                   M::kTransient,
+                   "Saved, but could not remove backup: Input/output error (os error 5)",
                    "new contents", "-", "previous"},
         FailureRow{"replace_without_links", "project.json", false, false, FsOp::kRename, 1, EIO,
-                   M::kTransient,
-                   "Could not replace project file: Input/output error (os error 5)", "previous",
-                   "new contents", "-", EPERM},
+                   M::kTransient, "Could not replace project file: Input/output error (os error 5)",
+                   "previous", "new contents", "-", EPERM},
         FailureRow{"remove_copied_backup", "project.json", false, false, FsOp::kUnlink, 3, EIO,
-                   M::kTransient, "Saved, but could not remove backup: Input/output error (os error 5)",
+                   M::kTransient,
+                   "Saved, but could not remove backup: Input/output error (os error 5)",
                    "new contents", "-", "previous", EPERM},
         FailureRow{"flush_folder", "project.json", false, false, FsOp::kFsync, 2, EIO,
                    M::kTransient,
@@ -276,10 +283,9 @@ TEST_P(WithoutLinks, SavesThroughACopiedBackup) {
   auto link = std::find(calls.begin(), calls.end(), FsOp::kLink);
   ASSERT_NE(link, calls.end());
   std::vector<FsOp> after(link + 1, calls.end());
-  std::vector<FsOp> expected = {FsOp::kOpen,  FsOp::kStat,   FsOp::kStat,   FsOp::kRead,
-                                FsOp::kRead,  FsOp::kOpen,
-                                FsOp::kWrite, FsOp::kFsync,  FsOp::kRename, FsOp::kUnlink,
-                                FsOp::kFsync};
+  std::vector<FsOp> expected = {FsOp::kOpen,   FsOp::kStat,   FsOp::kStat,  FsOp::kRead,
+                                FsOp::kRead,   FsOp::kOpen,   FsOp::kWrite, FsOp::kFsync,
+                                FsOp::kRename, FsOp::kUnlink, FsOp::kFsync};
   EXPECT_EQ(after, expected);
 }
 
@@ -334,7 +340,8 @@ void sweep(FaultFs::Mode mode, bool leftovers, int links_fail_with = 0) {
     }
     FaultFs faults(disk.fs());
     faults.fail_nth(nth, EIO, mode);
-    Status written = write_project_file(root.str(), "manuscript/scenes/scene-1.json", "new", faults);
+    Status written =
+        write_project_file(root.str(), "manuscript/scenes/scene-1.json", "new", faults);
     auto on_disk = get(root / "manuscript/scenes/scene-1.json");
     ASSERT_TRUE(on_disk == "old" || on_disk == "new") << "call " << nth;
     if (written.ok()) {

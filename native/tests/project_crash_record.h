@@ -12,7 +12,9 @@ namespace vw::project::crash {
 inline constexpr int kSingles = 4;
 inline constexpr int kSetMembers = 3;
 
-inline std::string single_path(int i) { return "manuscript/scenes/single-" + std::to_string(i) + ".json"; }
+inline std::string single_path(int i) {
+  return "manuscript/scenes/single-" + std::to_string(i) + ".json";
+}
 inline std::string member_path(int i) { return "set/member-" + std::to_string(i) + ".json"; }
 
 inline std::string make_record(const std::string& name, std::uint64_t generation) {

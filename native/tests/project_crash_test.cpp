@@ -59,7 +59,9 @@ bool run_and_kill(const std::string& root, std::uint64_t seed, std::chrono::micr
 TEST(CrashTest, SigkillAtRandomMomentsLeavesEveryRecordWhole) {
   TempFolder root;
   for (int i = 0; i < crash::kSingles; ++i)
-    ASSERT_TRUE(write_project_file(root.str(), crash::single_path(i), crash::make_record(crash::single_path(i), 0)).ok());
+    ASSERT_TRUE(write_project_file(root.str(), crash::single_path(i),
+                                   crash::make_record(crash::single_path(i), 0))
+                    .ok());
   std::vector<ProjectRecordWrite> set;
   for (int i = 0; i < crash::kSetMembers; ++i)
     set.push_back({crash::member_path(i), crash::make_record(crash::member_path(i), 0)});

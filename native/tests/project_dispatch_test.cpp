@@ -14,8 +14,9 @@ std::string quoted(const std::string& text) { return nlohmann::json(text).dump()
 TEST(ProjectDispatch, WriteReadListRecover) {
   TempFolder root;
   const std::string r = quoted(root.str());
-  CommandReply written = call_command(
-      "write_project_file", "{\"root\":" + r + ",\"relativePath\":\"a/b.json\",\"contents\":\"x\\ny\"}");
+  CommandReply written =
+      call_command("write_project_file",
+                   "{\"root\":" + r + ",\"relativePath\":\"a/b.json\",\"contents\":\"x\\ny\"}");
   ASSERT_TRUE(written.ok) << written.value.dump();
   EXPECT_TRUE(written.value.is_null());
   CommandReply read =
@@ -40,8 +41,7 @@ TEST(ProjectDispatch, RecoverReportsJournalsSetAsideAndBlocked) {
   const std::string r = quoted(root.str());
   std::filesystem::create_directories(root / "world/lore");
   project::testing::put(root / ".vellumwick/transactions/bad.json", "[");
-  project::testing::put(root / ".vellumwick/transactions/stuck.json",
-                        "[[\"world/lore\", \"x\"]]");
+  project::testing::put(root / ".vellumwick/transactions/stuck.json", "[[\"world/lore\", \"x\"]]");
   CommandReply first = call_command("recover_project_transactions", "{\"root\":" + r + "}");
   ASSERT_TRUE(first.ok) << first.value.dump();
   const auto& report = first.value;
@@ -68,19 +68,21 @@ TEST(ProjectDispatch, RecoverReportsJournalsSetAsideAndBlocked) {
 TEST(ProjectDispatch, JournaledRecordsAreDecodedStrictly) {
   TempFolder root;
   const std::string r = quoted(root.str());
-  CommandReply duplicate = call_command(
-      "atomic_write_project_records",
-      "{\"root\":" + r + ",\"transactionId\":\"t-1\",\"records\":[{\"relativePath\":\"a.json\","
-      "\"relativePath\":\"b.json\",\"contents\":\"x\"}]}");
+  CommandReply duplicate =
+      call_command("atomic_write_project_records",
+                   "{\"root\":" + r +
+                       ",\"transactionId\":\"t-1\",\"records\":[{\"relativePath\":\"a.json\","
+                       "\"relativePath\":\"b.json\",\"contents\":\"x\"}]}");
   EXPECT_FALSE(duplicate.ok);
   EXPECT_EQ(duplicate.value,
             "invalid args `records` for command `atomic_write_project_records`: duplicate field "
             "`relativePath`");
   EXPECT_TRUE(project::testing::tree(root.path()).empty());
-  CommandReply written = call_command(
-      "atomic_write_project_records",
-      "{\"root\":" + r + ",\"transactionId\":\"t-1\",\"records\":["
-      "{\"relativePath\":\"a.json\",\"contents\":\"A\"},[\"b.json\",\"B\"]]}");
+  CommandReply written =
+      call_command("atomic_write_project_records",
+                   "{\"root\":" + r +
+                       ",\"transactionId\":\"t-1\",\"records\":["
+                       "{\"relativePath\":\"a.json\",\"contents\":\"A\"},[\"b.json\",\"B\"]]}");
   ASSERT_TRUE(written.ok) << written.value.dump();
   EXPECT_EQ(project::testing::get(root / "a.json"), "A");
   EXPECT_EQ(project::testing::get(root / "b.json"), "B");

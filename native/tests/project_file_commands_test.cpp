@@ -41,8 +41,7 @@ TEST(ReadProjectFile, FailureTexts) {
       {"layouts/marginalia.json",
        "Project file 'layouts/marginalia.json' not found or unreadable: No such file or "
        "directory (os error 2)"},
-      {"world",
-       "Project file 'world' not found or unreadable: Is a directory (os error 21)"},
+      {"world", "Project file 'world' not found or unreadable: Is a directory (os error 21)"},
       {"bad.json",
        "Project file 'bad.json' not found or unreadable: stream did not contain valid UTF-8"},
       {"huge.json", "Project file 'huge.json' not found or unreadable: larger than 256 MiB"},
@@ -63,7 +62,8 @@ TEST(ReadProjectFile, ReadFailureCarriesSystemText) {
   FaultFs faults(real_fs());
   faults.fail_nth(FsOp::kRead, 1, EIO);
   auto text = read_project_file(root.str(), "a.json", faults);
-  EXPECT_EQ(text.error(), "Project file 'a.json' not found or unreadable: Input/output error (os error 5)");
+  EXPECT_EQ(text.error(),
+            "Project file 'a.json' not found or unreadable: Input/output error (os error 5)");
 }
 
 TEST(WriteProjectFile, WritesAndReadsBack) {
@@ -118,11 +118,11 @@ TEST(ListProjectFiles, EveryFileInByteOrder) {
   put(root / "back\\slash.json", "");
   auto files = list_project_files(root.str());
   ASSERT_TRUE(files.ok()) << files.error();
-  EXPECT_EQ(files.value(), (std::vector<std::string>{
-                               ".vellumwick/session.json", "Zebra.json", "apple.json",
-                               "back/slash.json", "book/book-settings.json", "odd\xEF\xBF\xBD.json",
-                               "project.json", "project.json.vellumwick-tmp",
-                               "snapshots/s-1/project.json"}));
+  EXPECT_EQ(files.value(),
+            (std::vector<std::string>{
+                ".vellumwick/session.json", "Zebra.json", "apple.json", "back/slash.json",
+                "book/book-settings.json", "odd\xEF\xBF\xBD.json", "project.json",
+                "project.json.vellumwick-tmp", "snapshots/s-1/project.json"}));
 }
 
 TEST(ListProjectFiles, ListsFileLinksButNeverWalksFolderLinks) {
@@ -167,7 +167,8 @@ TEST(EnsureNewProject, CreatesTheStandardFoldersInOrder) {
 TEST(EnsureNewProject, RefusesAFolderWithAProject) {
   TempFolder root;
   put(root / "project.json", "{}");
-  EXPECT_EQ(ensure_new_project(root.str()).error(), "The selected folder already contains a project");
+  EXPECT_EQ(ensure_new_project(root.str()).error(),
+            "The selected folder already contains a project");
   EXPECT_EQ(testing::tree(root.path()).size(), 1u);
 }
 
@@ -269,7 +270,8 @@ TEST(AtomicWriteProjectFiles, SceneFirstThenProject) {
 
   FaultFs faults(real_fs());
   faults.fail_nth(FsOp::kWrite, 2, ENOSPC);
-  EXPECT_EQ(atomic_write_project_files(root.str(), "P2", "manuscript/scenes/s.json", "S2", faults).error(),
+  EXPECT_EQ(atomic_write_project_files(root.str(), "P2", "manuscript/scenes/s.json", "S2", faults)
+                .error(),
             "Could not write temporary file: No space left on device (os error 28)");
   EXPECT_EQ(get(root / "manuscript/scenes/s.json"), "S2") << "the scene already written stays";
   EXPECT_EQ(get(root / "project.json"), "P");

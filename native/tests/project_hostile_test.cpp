@@ -51,6 +51,7 @@ class HostileInput : public ::testing::Test {
 
   std::vector<std::string> hostile_paths() const {
     std::string outside = (tmp_ / "outside/secret.json").string();
+    // clang-format off
     std::vector<std::string> paths = {
         // traversal
         "..", "../", "../outside/secret.json", "..\\outside\\secret.json",
@@ -84,6 +85,7 @@ class HostileInput : public ::testing::Test {
         // the root itself
         "", ".", "./", ".//.", "\\",
     };
+    // clang-format on
     return paths;
   }
 
@@ -111,7 +113,8 @@ TEST_F(HostileInput, PathsNeverReachOutside) {
   auto files = list_project_files(root());
   ASSERT_TRUE(files.ok()) << files.error();
   for (const std::string& file : files.value()) {
-    for (std::string link : {"out/", "evil/", "chain/", "layouts/"}) EXPECT_NE(file.rfind(link, 0), 0u) << file;
+    for (std::string link : {"out/", "evil/", "chain/", "layouts/"})
+      EXPECT_NE(file.rfind(link, 0), 0u) << file;
     expect_no_secret(read_project_file(root(), file), "listed " + file);
   }
   // A replay finds no journal that a hostile record left behind.
@@ -121,9 +124,19 @@ TEST_F(HostileInput, PathsNeverReachOutside) {
 
 TEST_F(HostileInput, RootsAreRefused) {
   const std::vector<std::string> roots = {
-      "", "relative", "../outside", "./project", (tmp_ / "outside/secret.json").string(),
-      (tmp_ / "missing").string(), root() + std::string("\0/../outside", 12), "C:\\",
-      "C:\\Books\\Tide", "\\\\server\\share", "\\\\?\\C:\\", "~", "~/outside",
+      "",
+      "relative",
+      "../outside",
+      "./project",
+      (tmp_ / "outside/secret.json").string(),
+      (tmp_ / "missing").string(),
+      root() + std::string("\0/../outside", 12),
+      "C:\\",
+      "C:\\Books\\Tide",
+      "\\\\server\\share",
+      "\\\\?\\C:\\",
+      "~",
+      "~/outside",
   };
   for (const std::string& r : roots) {
     EXPECT_FALSE(read_project_file(r, "secret.json").ok()) << r;

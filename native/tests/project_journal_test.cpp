@@ -33,7 +33,8 @@ std::vector<ProjectRecordWrite> two_scenes(const std::string& version) {
 size_t journal_count(const TempFolder& root) {
   if (!sfs::exists(root / kFolder)) return 0;
   size_t n = 0;
-  for (const auto& entry : sfs::directory_iterator(root / kFolder)) n += entry.path().extension() == ".json";
+  for (const auto& entry : sfs::directory_iterator(root / kFolder))
+    n += entry.path().extension() == ".json";
   return n;
 }
 
@@ -52,7 +53,8 @@ TEST(AtomicWriteProjectRecords, IdentifierRule) {
     EXPECT_EQ(written.error(), "Invalid project transaction identifier");
   }
   EXPECT_TRUE(testing::tree(root.path()).empty());
-  for (std::string id : {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950E"})
+  for (std::string id :
+       {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950E"})
     EXPECT_TRUE(atomic_write_project_records(root.str(), id, two_scenes("1")).ok()) << id;
 }
 
@@ -69,9 +71,11 @@ TEST(AtomicWriteProjectRecords, JournalTextAndKeptJournalOnApplyFailure) {
   FaultFs faults(real_fs());
   // Call 1 writes the journal, call 2 the first record, call 3 the second.
   faults.fail_nth(FsOp::kWrite, 3, ENOSPC);
-  std::vector<ProjectRecordWrite> records = {{"a.json", "{\n  \"x\": \"\\u00e9\"\n}"}, {"b.json", "b"}};
+  std::vector<ProjectRecordWrite> records = {{"a.json", "{\n  \"x\": \"\\u00e9\"\n}"},
+                                             {"b.json", "b"}};
   Status written = atomic_write_project_records(root.str(), "t-2", records, faults);
-  EXPECT_EQ(written.error(), "Could not write temporary file: No space left on device (os error 28)");
+  EXPECT_EQ(written.error(),
+            "Could not write temporary file: No space left on device (os error 28)");
   EXPECT_EQ(get(root / "a.json"), records[0].contents);
   EXPECT_FALSE(present(root / "b.json"));
   EXPECT_EQ(get(root / ".vellumwick/transactions/t-2.json"),
@@ -112,7 +116,8 @@ TEST(AtomicWriteProjectRecords, JournalThatCannotBeClearedIsReported) {
   faults.fail_nth(FsOp::kUnlink, 3, EIO);
   Status written = atomic_write_project_records(root.str(), "t", {{"a.json", "a"}}, faults);
   EXPECT_EQ(written.error(),
-            "Transaction committed, but its journal could not be cleared: Input/output error (os error 5)");
+            "Transaction committed, but its journal could not be cleared: Input/output error (os "
+            "error 5)");
   EXPECT_EQ(get(root / "a.json"), "a");
   EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 1u);
   EXPECT_EQ(get(root / "a.json"), "a");
@@ -123,7 +128,8 @@ TEST(RecoverProjectTransactions, NothingToReplay) {
   EXPECT_EQ(recover_project_transactions(root.str()).value().replayed, 0u) << "no folder";
   put(root / ".vellumwick/transactions/t.json.vellumwick-tmp", "[");
   put(root / ".vellumwick/transactions/t.json.vellumwick-backup", "[");
-  put(root / ".vellumwick/transactions/u.JSON", "[{\"relativePath\":\"a.json\",\"contents\":\"a\"}]");
+  put(root / ".vellumwick/transactions/u.JSON",
+      "[{\"relativePath\":\"a.json\",\"contents\":\"a\"}]");
   put(root / ".vellumwick/transactions/.json", "[");
   put(root / ".vellumwick/transactions/json", "[");
   put(root / ".vellumwick/transactions/t.json.damaged-20261216T141500Z", "[");
@@ -165,8 +171,9 @@ TEST(RecoverProjectTransactions, StrictReading) {
 
 TEST(RecoverProjectTransactions, RecordLeavingTheProjectBlocksTheJournal) {
   TempFolder root;
-  const std::string journal = "[{\"relativePath\":\"a.json\",\"contents\":\"a\"},"
-                              "{\"relativePath\":\"../b.json\",\"contents\":\"b\"}]";
+  const std::string journal =
+      "[{\"relativePath\":\"a.json\",\"contents\":\"a\"},"
+      "{\"relativePath\":\"../b.json\",\"contents\":\"b\"}]";
   put(root / ".vellumwick/transactions/t.json", journal);
   for (int opening = 0; opening < 2; ++opening) {
     auto replayed = recover_project_transactions(root.str());
@@ -185,8 +192,10 @@ TEST(RecoverProjectTransactions, RecordLeavingTheProjectBlocksTheJournal) {
 TEST(RecoverProjectTransactions, OldestJournalFirst) {
   TempFolder root;
   // By name "b" would follow "a"; by age it goes first, so "a" (newer) wins.
-  put(root / ".vellumwick/transactions/a.json", "[{\"relativePath\":\"s.json\",\"contents\":\"newer\"}]");
-  put(root / ".vellumwick/transactions/b.json", "[{\"relativePath\":\"s.json\",\"contents\":\"older\"}]");
+  put(root / ".vellumwick/transactions/a.json",
+      "[{\"relativePath\":\"s.json\",\"contents\":\"newer\"}]");
+  put(root / ".vellumwick/transactions/b.json",
+      "[{\"relativePath\":\"s.json\",\"contents\":\"older\"}]");
   auto now = sfs::file_time_type::clock::now();
   sfs::last_write_time(root / ".vellumwick/transactions/a.json", now);
   sfs::last_write_time(root / ".vellumwick/transactions/b.json", now - std::chrono::seconds(5));
@@ -196,12 +205,15 @@ TEST(RecoverProjectTransactions, OldestJournalFirst) {
 
 TEST(RecoverProjectTransactions, FailuresCarrySystemText) {
   TempFolder root;
-  put(root / ".vellumwick/transactions/t.json", "[{\"relativePath\":\"a.json\",\"contents\":\"a\"}]");
+  put(root / ".vellumwick/transactions/t.json",
+      "[{\"relativePath\":\"a.json\",\"contents\":\"a\"}]");
   FaultFs faults(real_fs());
   faults.fail_nth(FsOp::kList, 1, EACCES);
-  EXPECT_EQ(recover_project_transactions(root.str(), faults).error(), "Permission denied (os error 13)");
+  EXPECT_EQ(recover_project_transactions(root.str(), faults).error(),
+            "Permission denied (os error 13)");
   faults.fail_nth(FsOp::kRead, 1, EIO);
-  EXPECT_EQ(recover_project_transactions(root.str(), faults).error(), "Input/output error (os error 5)");
+  EXPECT_EQ(recover_project_transactions(root.str(), faults).error(),
+            "Input/output error (os error 5)");
 }
 
 // A save that failed half-way leaves its journal; a later save of the same files must
@@ -271,7 +283,8 @@ TEST_P(DamagedJournal, IsSetAsideAndSavingGoesOn) {
   const SetAsideJournal& aside = replayed.value().set_aside[0];
   EXPECT_EQ(aside.journal, ".vellumwick/transactions/t.json");
   EXPECT_EQ(aside.reason, GetParam().reason);
-  EXPECT_EQ(aside.moved_to.rfind(".vellumwick/transactions/t.json.damaged-", 0), 0u) << aside.moved_to;
+  EXPECT_EQ(aside.moved_to.rfind(".vellumwick/transactions/t.json.damaged-", 0), 0u)
+      << aside.moved_to;
   EXPECT_TRUE(present(root / aside.moved_to));
   EXPECT_NE(aside.moved_to, ".vellumwick/transactions/t.json.damaged-") << "stamped";
 
@@ -287,12 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                "[json.exception.parse_error.101] parse error at line 1, column 18: syntax error "
                "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         Damage{"not_utf8",
-               [](const sfs::path& p) { put(p, "[{\"relativePath\":\"a.json\",\"contents\":\"\xff\"}]"); },
+               [](const sfs::path& p) {
+                 put(p, "[{\"relativePath\":\"a.json\",\"contents\":\"\xff\"}]");
+               },
                "stream did not contain valid UTF-8"},
         Damage{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
                kNotRegularFile},
-        Damage{"device", [](const sfs::path& p) { testing::make_zero_device(p); },
-               kNotRegularFile},
+        Damage{"device", [](const sfs::path& p) { testing::make_zero_device(p); }, kNotRegularFile},
         Damage{"oversized",
                [](const sfs::path& p) {
                  put(p, "");
@@ -334,7 +348,8 @@ TEST(BlockedJournal, BlocksOnlyItsOwnFiles) {
       "Could not save manuscript/scenes/scene-x.json: an earlier save of it in "
       ".vellumwick/transactions/a.json could not be completed: Could not replace project "
       "file: Is a directory (os error 21)";
-  EXPECT_EQ(write_project_file(root.str(), "manuscript/scenes/scene-x.json", "x 2").error(), refusal);
+  EXPECT_EQ(write_project_file(root.str(), "manuscript/scenes/scene-x.json", "x 2").error(),
+            refusal);
   EXPECT_EQ(delete_project_file(root.str(), "manuscript/scenes/scene-x.json").error(), refusal);
   EXPECT_EQ(atomic_write_project_records(root.str(), "t",
                                          {{"manuscript/scenes/scene-y.json", "y 2"},
@@ -374,7 +389,8 @@ TEST(TransactionSweep, FaultAtEveryStep) {
       EXPECT_EQ(a, "a new") << nth;
       EXPECT_EQ(c, "c new") << nth;
     }
-    if (journal_count(root) == 0 && !written.ok() && written.error().rfind("Transaction committed", 0) != 0 &&
+    if (journal_count(root) == 0 && !written.ok() &&
+        written.error().rfind("Transaction committed", 0) != 0 &&
         written.error().rfind("Saved, but", 0) != 0) {
       EXPECT_EQ(c, "c old") << nth << ": " << written.error();
     }
@@ -395,7 +411,8 @@ TEST(TransactionSweep, FaultAtEveryStep) {
 }
 
 TEST(JournalSweep, TruncationsAndBitFlipsNeverMisbehave) {
-  const std::string journal = "[\n  {\n    \"relativePath\": \"a.json\",\n    \"contents\": \"x\"\n  }\n]";
+  const std::string journal =
+      "[\n  {\n    \"relativePath\": \"a.json\",\n    \"contents\": \"x\"\n  }\n]";
   std::vector<std::string> variants;
   for (size_t n = 0; n < journal.size(); ++n) variants.push_back(journal.substr(0, n));
   for (size_t i = 0; i < journal.size(); ++i)

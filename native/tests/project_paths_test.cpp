@@ -50,18 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"backslash", "manuscript\\scenes\\scene-1.json", "manuscript/scenes/scene-1.json"},
         PathCase{"mixed_separators", "a\\b/c.json", "a/b/c.json"},
         PathCase{"doubled_separator", "a//b.json", "a/b.json"},
-        PathCase{"inner_dot", "a/./b.json", "a/b.json"},
-        PathCase{"empty_is_root", "", ""},
-        PathCase{"dot_is_root", ".", ""},
-        PathCase{"colon_later", "notes/C:x", "notes/C:x"},
+        PathCase{"inner_dot", "a/./b.json", "a/b.json"}, PathCase{"empty_is_root", "", ""},
+        PathCase{"dot_is_root", ".", ""}, PathCase{"colon_later", "notes/C:x", "notes/C:x"},
         PathCase{"dots_in_name", "...json", "...json"},
         PathCase{"encoded_traversal_is_a_name", "%2e%2e%2fproject.json", "%2e%2e%2fproject.json"},
         PathCase{"parent_first", "../project.json", "!"},
         PathCase{"parent_inside", "a/../b.json", "!"},
-        PathCase{"parent_backslash", "..\\project.json", "!"},
-        PathCase{"parent_last", "a/..", "!"},
-        PathCase{"parent_alone", "..", "!"},
-        PathCase{"leading_slash", "/project.json", "!"},
+        PathCase{"parent_backslash", "..\\project.json", "!"}, PathCase{"parent_last", "a/..", "!"},
+        PathCase{"parent_alone", "..", "!"}, PathCase{"leading_slash", "/project.json", "!"},
         PathCase{"leading_backslash", "\\project.json", "!"},
         PathCase{"drive_absolute", "C:\\Books\\project.json", "!"},
         PathCase{"drive_forward", "c:/project.json", "!"},
@@ -139,7 +135,8 @@ class LinkedProject : public ::testing::Test {
 };
 
 TEST_F(LinkedProject, LinksThatStayInsideResolve) {
-  for (std::string relative : {"inside/a.json", "inside/new.json", "a-link.json", "inside/new/b.json"}) {
+  for (std::string relative :
+       {"inside/a.json", "inside/new.json", "a-link.json", "inside/new/b.json"}) {
     auto resolved = resolve_project_path(real_fs(), root(), relative);
     EXPECT_TRUE(resolved.ok()) << relative << ": " << resolved.error();
   }
@@ -147,9 +144,8 @@ TEST_F(LinkedProject, LinksThatStayInsideResolve) {
 
 TEST_F(LinkedProject, LinksThatLeadOutAreRefused) {
   for (std::string relative :
-       {"out", "out/secret.json", "out/new.json", "out/new/deeper.json", "secret.json",
-        "dangling", "dangling/x.json", "loop", "loop/x.json", "chain/secret.json",
-        "out\\secret.json"}) {
+       {"out", "out/secret.json", "out/new.json", "out/new/deeper.json", "secret.json", "dangling",
+        "dangling/x.json", "loop", "loop/x.json", "chain/secret.json", "out\\secret.json"}) {
     auto resolved = resolve_project_path(real_fs(), root(), relative);
     ASSERT_FALSE(resolved.ok()) << relative;
     EXPECT_EQ(resolved.error(), kOutside) << relative;

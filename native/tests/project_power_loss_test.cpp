@@ -127,11 +127,11 @@ std::vector<Scenario> scenarios() {
   all.push_back(journaled("JournaledReplacement", three_old, {kJournals}));
   // A project made before the journal existed has no journal folder yet.
   all.push_back(journaled("JournaledReplacementIntoANewJournalFolder", three_old, {".vellumwick"}));
-  all.push_back(journaled("JournaledNewFilesInNewFolders",
-                          {brand_new("manuscript/scenes/scene-a.json"),
-                           brand_new("world/characters/character-a.json"),
-                           brand_new("challenges/challenge-collection.json")},
-                          {}));
+  all.push_back(journaled(
+      "JournaledNewFilesInNewFolders",
+      {brand_new("manuscript/scenes/scene-a.json"), brand_new("world/characters/character-a.json"),
+       brand_new("challenges/challenge-collection.json")},
+      {}));
 
   Scenario replay{"JournalReplayAndRemoval", {kJournals}, three_old, true, true};
   replay.save = [](const std::string& root, Fs& fs) -> Status {
@@ -146,8 +146,8 @@ std::vector<Scenario> scenarios() {
   Scenario overtaken = journaled("JournalOvertakenByALaterSave", three_old, {kJournals});
   overtaken.journaled = false;
   overtaken.records[0].versions.push_back(overtaken.records[0].path + " as a later save wrote it");
-  overtaken.save = [records = overtaken.records,
-                    set = overtaken.save](const std::string& root, Fs& fs) -> Status {
+  overtaken.save = [records = overtaken.records, set = overtaken.save](const std::string& root,
+                                                                       Fs& fs) -> Status {
     RETURN_IF_ERROR(set(root, fs));
     return write_project_file(root, records[0].path, records[0].after(), fs);
   };
@@ -156,8 +156,8 @@ std::vector<Scenario> scenarios() {
   // A backup that is there is kept as it is, so it must never be there torn.
   const std::string layout = "layouts/layout-overrides.json";
   Scenario backup{"LayoutBackupBeforeMigration", {}, {{layout, {layout + " of the first layout"}}}};
-  backup.records.push_back({"layouts/layout-overrides.v1-backup.json",
-                            {std::nullopt, *backup.records[0].before()}});
+  backup.records.push_back(
+      {"layouts/layout-overrides.v1-backup.json", {std::nullopt, *backup.records[0].before()}});
   backup.save = [](const std::string& root, Fs& fs) -> Status {
     auto copied = backup_layout_for_migration(root, fs);
     if (!copied.ok()) return std::move(copied).take_error();
@@ -237,8 +237,8 @@ bool crash_and_check(const Scenario& s, const Crash& crash) {
   for (const Record& record : s.records) {
     std::optional<std::string> now = get(root / record.path);
     const bool is_new = now == record.after(), is_old = now == record.before();
-    const bool known = std::find(record.versions.begin(), record.versions.end(), now) !=
-                       record.versions.end();
+    const bool known =
+        std::find(record.versions.begin(), record.versions.end(), now) != record.versions.end();
     EXPECT_TRUE(known) << record.path << " holds "
                        << (now ? "'" + *now + "'" : std::string("nothing"));
     if (finished || s.journal_pending) {
@@ -309,8 +309,7 @@ const ModelCase kModelCases[] = {
      },
      {{"f/", ""}, {"old.json", "new"}}},
     {"UnlinkIsUndoneWithoutAFolderFlush",
-     [](Fs& fs, int root) { ASSERT_TRUE(fs.unlink_at(root, "old.json").value()); },
-     kUntouched},
+     [](Fs& fs, int root) { ASSERT_TRUE(fs.unlink_at(root, "old.json").value()); }, kUntouched},
     {"NewFolderIsLostWithoutItsParentFlushed",
      [](Fs& fs, int root) {
        ASSERT_TRUE(fs.mkdir_at(root, "g", 0777).ok());
@@ -350,8 +349,7 @@ const ModelCase kModelCases[] = {
      },
      {{"f/", ""}, {"new.json", "old"}, {"old.json", "new"}}},
     {"FolderRemovalIsUndoneWithoutAFolderFlush",
-     [](Fs& fs, int root) { ASSERT_TRUE(fs.remove_dir_at(root, "f").value()); },
-     kUntouched},
+     [](Fs& fs, int root) { ASSERT_TRUE(fs.remove_dir_at(root, "f").value()); }, kUntouched},
 };
 
 class CrashFsModel : public ::testing::TestWithParam<ModelCase> {
@@ -415,9 +413,12 @@ TEST(CrashFsModelSeeds, ReproducibleAndCoverEveryOutcome) {
     seen.insert(disk.count("old.json") ? disk["old.json"] : "(absent)");
   }
   EXPECT_TRUE(seen.count("old") && seen.count("new data") && seen.count(""));
-  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& v) {
-    return !v.empty() && v.size() < 8 && std::string("new data").rfind(v, 0) == 0;
-  })) << "no torn write among " << seen.size() << " outcomes";
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                          [](const std::string& v) {
+                            return !v.empty() && v.size() < 8 &&
+                                   std::string("new data").rfind(v, 0) == 0;
+                          }))
+      << "no torn write among " << seen.size() << " outcomes";
 }
 
 class PowerLoss : public ::testing::TestWithParam<Scenario> {};

@@ -20,7 +20,7 @@ IpcPayload parse(std::string_view text) {
 }
 
 struct RecordWriteCase {
-  const char* records;  // JSON text of the list
+  const char* records;   // JSON text of the list
   const char* expected;  // empty: accepted
 };
 
@@ -28,7 +28,8 @@ class ProjectRecordWriteList : public testing::TestWithParam<RecordWriteCase> {}
 
 TEST_P(ProjectRecordWriteList, Decodes) {
   IpcPayload p = parse(std::string(R"({"records": )") + GetParam().records + "}");
-  auto records = decode_record_list<ProjectRecordWrite>(p.value["records"], {&p.duplicates, "/records"});
+  auto records =
+      decode_record_list<ProjectRecordWrite>(p.value["records"], {&p.duplicates, "/records"});
   if (std::string(GetParam().expected).empty()) {
     EXPECT_TRUE(records.ok()) << records.error();
   } else {

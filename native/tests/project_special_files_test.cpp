@@ -63,7 +63,8 @@ const ReadPath kPaths[] = {
      [](const TempFolder& tmp, const OddKind&) {
        FaultFs no_links(real_fs());
        no_links.fail_nth(FsOp::kLink, 1, EPERM, FaultFs::Mode::kPersistent);
-       return failure_of(write_project_file(project_of(tmp), "book/settings.json", "new", no_links));
+       return failure_of(
+           write_project_file(project_of(tmp), "book/settings.json", "new", no_links));
      },
      "Could not preserve previous project file: ",
      // A folder is refused before any backup is tried.
@@ -97,8 +98,7 @@ const ReadPath kPaths[] = {
      "Could not read font: "},
 };
 
-class SpecialFile
-    : public ::testing::TestWithParam<std::tuple<ReadPath, OddKind>> {};
+class SpecialFile : public ::testing::TestWithParam<std::tuple<ReadPath, OddKind>> {};
 
 TEST_P(SpecialFile, IsRefusedAtOnce) {
   HangGuard guard;
@@ -109,14 +109,17 @@ TEST_P(SpecialFile, IsRefusedAtOnce) {
   sfs::create_directories(odd.parent_path());
   if (path.where.rfind("../", 0) != 0) kind.make(odd);
   const bool folder_differs = !path.folder_prefix.empty() && std::string(kind.name) == "folder";
-  EXPECT_EQ(path.run(tmp, kind), (folder_differs ? path.folder_prefix : path.prefix) + kind.refusal);
+  EXPECT_EQ(path.run(tmp, kind),
+            (folder_differs ? path.folder_prefix : path.prefix) + kind.refusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Project, SpecialFile, ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::ValuesIn(kKinds)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Project, SpecialFile,
+                         ::testing::Combine(::testing::ValuesIn(kPaths),
+                                            ::testing::ValuesIn(kKinds)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace vw::project

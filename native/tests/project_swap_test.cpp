@@ -51,10 +51,8 @@ const SwapCase kCases[] = {
      [](const std::string& root, Fs& fs) {
        return status_only(delete_project_file(root, kScenes + "/scene-a.json", fs));
      }},
-    {"read",
-     [](const std::string& root, Fs& fs) {
-       return read_project_file(root, kScenes + "/scene-a.json", fs);
-     }},
+    {"read", [](const std::string& root,
+                Fs& fs) { return read_project_file(root, kScenes + "/scene-a.json", fs); }},
 };
 
 // The operations before whose calls the swap is tried.

@@ -65,10 +65,9 @@ TEST(Configuration, SecurityBuildAndBundle) {
   EXPECT_EQ(c.config.build.dev_url.port, 1420);
   EXPECT_EQ(c.config.build.dev_url.path, "/");
   EXPECT_EQ(c.config.build.frontend_dist, "../dist");
-  EXPECT_EQ(c.config.bundle.icons,
-            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                      "icons/128x128@2x.png", "icons/icon.icns",
-                                      "icons/icon.ico"}));
+  EXPECT_EQ(c.config.bundle.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                                             "icons/128x128@2x.png",
+                                                             "icons/icon.icns", "icons/icon.ico"}));
 }
 
 TEST(Configuration, DefaultWindowIconIsTheIconSetsSmallImage) {
@@ -119,9 +118,8 @@ TEST(StartupThread, HasExactlyTheRequestedStack) {
 }
 
 TEST(StartupThread, AFatalErrorInsideReturnsNoResult) {
-  auto result = run_on_sized_thread<int>(kStartupStackSize, []() -> int {
-    throw ConfigurationError{"bad constant"};
-  });
+  auto result = run_on_sized_thread<int>(kStartupStackSize,
+                                         []() -> int { throw ConfigurationError{"bad constant"}; });
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.value().has_value());
 }

@@ -310,8 +310,8 @@ TEST(AtomicReplace, DescriptorSourceWithinItsLimit) {
     SCOPED_TRACE(c.limit);
     TempFolder root;
     put(root / kName, "old");
-    Fd from = std::move(
-        real_fs().open_at(Fs::kCwd, (outside / "source").string(), O_RDONLY).value());
+    Fd from =
+        std::move(real_fs().open_at(Fs::kCwd, (outside / "source").string(), O_RDONLY).value());
     ASSERT_EQ(::lseek(from.get(), 5, SEEK_SET), 5);
     ReplaceOptions options = options_for(Policy::kBackup);
     options.texts.write_temp = "Could not write cover: ";
@@ -340,9 +340,9 @@ TEST(AtomicReplace, CopiedBackupNeverReadsOutOfTheFolder) {
     const char* link;
     std::string error;  // empty: replaced
   };
-  for (const Case& c : {Case{"real.webp", ""},
-                        Case{"../outside/secret", "Could not preserve previous file: "
-                                                  "Invalid cross-device link (os error 18)"}}) {
+  for (const Case& c : {Case{"real.webp", ""}, Case{"../outside/secret",
+                                                    "Could not preserve previous file: "
+                                                    "Invalid cross-device link (os error 18)"}}) {
     SCOPED_TRACE(c.link);
     sfs::remove(root / "inside" / kName);
     sfs::create_symlink(c.link, root / "inside" / kName);

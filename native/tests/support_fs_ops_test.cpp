@@ -65,7 +65,7 @@ struct RenameCase {
   const char* name;
   unsigned flags;
   bool target_exists;
-  std::string error;  // empty: succeeds
+  std::string error;                 // empty: succeeds
   std::string from_after, to_after;  // contents afterwards; "-": absent
 };
 
@@ -97,16 +97,16 @@ TEST_P(Rename2, FollowsItsFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, Rename2,
-    ::testing::Values(
-        RenameCase{"noreplace_free", RENAME_NOREPLACE, false, "", "-", "one"},
-        RenameCase{"noreplace_taken", RENAME_NOREPLACE, true, system_error_text(EEXIST), "one",
-                   "two"},
-        RenameCase{"exchange", RENAME_EXCHANGE, true, "", "two", "one"},
-        RenameCase{"exchange_missing", RENAME_EXCHANGE, false, system_error_text(ENOENT), "one",
-                   "-"},
-        RenameCase{"refused", RENAME_NOREPLACE | RENAME_EXCHANGE, true,
-                   "the file system refused the rename flags: " + system_error_text(EINVAL),
-                   "one", "two"}),
+    ::testing::Values(RenameCase{"noreplace_free", RENAME_NOREPLACE, false, "", "-", "one"},
+                      RenameCase{"noreplace_taken", RENAME_NOREPLACE, true,
+                                 system_error_text(EEXIST), "one", "two"},
+                      RenameCase{"exchange", RENAME_EXCHANGE, true, "", "two", "one"},
+                      RenameCase{"exchange_missing", RENAME_EXCHANGE, false,
+                                 system_error_text(ENOENT), "one", "-"},
+                      RenameCase{
+                          "refused", RENAME_NOREPLACE | RENAME_EXCHANGE, true,
+                          "the file system refused the rename flags: " + system_error_text(EINVAL),
+                          "one", "two"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Layers, StatFsMeasuresTheFileSystem) {
@@ -276,7 +276,7 @@ long max_rss_kib() {
 
 struct CopyCase {
   const char* name;
-  int copy_errno;  // 0: the kernel copies; else copy_range fails with it every time
+  int copy_errno;     // 0: the kernel copies; else copy_range fails with it every time
   std::string error;  // empty: the copy succeeds
 };
 
@@ -304,13 +304,13 @@ TEST_P(CopyFd, CopiesInKernelOrFallsBackToReadAndWrite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fs, CopyFd,
-    ::testing::Values(CopyCase{"kernel", 0, ""}, CopyCase{"exdev", EXDEV, ""},
-                      CopyCase{"enosys", ENOSYS, ""}, CopyCase{"einval", EINVAL, ""},
-                      CopyCase{"eopnotsupp", EOPNOTSUPP, ""},
-                      CopyCase{"eio", EIO, system_error_text(EIO)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fs, CopyFd,
+                         ::testing::Values(CopyCase{"kernel", 0, ""}, CopyCase{"exdev", EXDEV, ""},
+                                           CopyCase{"enosys", ENOSYS, ""},
+                                           CopyCase{"einval", EINVAL, ""},
+                                           CopyCase{"eopnotsupp", EOPNOTSUPP, ""},
+                                           CopyCase{"eio", EIO, system_error_text(EIO)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fs, CopyOfAHugeSparseFileKeepsMemoryFlat) {
   constexpr std::uint64_t kSize = 2ull << 30;

@@ -51,8 +51,8 @@ TEST_P(OpenBeneath, NeverLeavesItsFolder) {
   Fd dir = open_folder(root);
   const BeneathOpen& open = GetParam().open;
 
-  for (const char* escape : {"out/secret", "inner/abs", "inner/rel", "../x", "/etc/passwd",
-                             "inner/../../x"}) {
+  for (const char* escape :
+       {"out/secret", "inner/abs", "inner/rel", "../x", "/etc/passwd", "inner/../../x"}) {
     auto opened = open(dir.get(), escape, O_RDONLY, 0);
     EXPECT_FALSE(opened.ok()) << escape;
   }
@@ -71,13 +71,12 @@ TEST_P(OpenBeneath, NeverLeavesItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, OpenBeneath,
-    ::testing::Values(
-        BeneathCase{"openat2",
-                    [](int dir, const std::string& name, int flags, mode_t mode) {
-                      return real_fs().open_beneath(dir, name, flags, mode);
-                    },
-                    true},
-        BeneathCase{"walk", &open_beneath_by_walk, false}),
+    ::testing::Values(BeneathCase{"openat2",
+                                  [](int dir, const std::string& name, int flags, mode_t mode) {
+                                    return real_fs().open_beneath(dir, name, flags, mode);
+                                  },
+                                  true},
+                      BeneathCase{"walk", &open_beneath_by_walk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each kind of file that is not a regular one, made in `root`.
@@ -105,11 +104,11 @@ TEST_P(NotRegular, IsRefusedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fs, NotRegular,
-    ::testing::Values(
-        OddFile{"fifo", [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        OddFile{"device", [](const sfs::path& p) { make_zero_device(p); }},
-        OddFile{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
-                system_error_text(EISDIR)}),
+    ::testing::Values(OddFile{"fifo",
+                              [](const sfs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+                      OddFile{"device", [](const sfs::path& p) { make_zero_device(p); }},
+                      OddFile{"folder", [](const sfs::path& p) { sfs::create_directory(p); },
+                              system_error_text(EISDIR)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fs, ReadBoundedRefusesOneByteOverTheLimit) {

@@ -39,8 +39,7 @@ TEST(ParseIpcPayload, NamesObjectsByEscapedPointer) {
 }
 
 TEST(ParseIpcPayload, AReplacedValueTakesItsRepeatsAlong) {
-  IpcPayload p = parse(
-      R"({"r": [{"k": 1, "k": 2}], "r-x": {"k": 0, "k": 0}, "r": [{"k": 3}]})");
+  IpcPayload p = parse(R"({"r": [{"k": 1, "k": 2}], "r-x": {"k": 0, "k": 0}, "r": [{"k": 3}]})");
   EXPECT_EQ(p.value["r"], json::parse(R"([{"k": 3}])"));
   EXPECT_TRUE(p.duplicates.contains("", "r"));
   EXPECT_FALSE(p.duplicates.contains("/r/0", "k"));

@@ -38,8 +38,8 @@ struct Kind {
   std::string magic;  // bytes that pass the content check for `ext`
   std::string folder;
   std::uint64_t limit;
-  std::string not_found, unsupported, read_failed, empty, too_large, bad_content,
-      folder_failed, copy_failed;
+  std::string not_found, unsupported, read_failed, empty, too_large, bad_content, folder_failed,
+      copy_failed;
 };
 
 template <class F>
@@ -449,12 +449,12 @@ std::vector<std::string> keys_of(const nlohmann::ordered_json& object) {
 TEST(WorkspaceImportDispatch, TheFontRecordHasItsKeysInOrder) {
   TempFolder project, picked;
   put(picked / "My_Hand-Font.otf", "OTTO-bytes");
-  CommandReply reply = call("import_project_font",
-                            {{"root", project.str()},
-                             {"sourcePath", (picked / "My_Hand-Font.otf").string()}});
+  CommandReply reply =
+      call("import_project_font",
+           {{"root", project.str()}, {"sourcePath", (picked / "My_Hand-Font.otf").string()}});
   ASSERT_TRUE(reply.ok) << reply.value.dump();
-  EXPECT_EQ(keys_of(reply.value),
-            (std::vector<std::string>{"relativePath", "originalFilename", "displayName", "familyId"}));
+  EXPECT_EQ(keys_of(reply.value), (std::vector<std::string>{"relativePath", "originalFilename",
+                                                            "displayName", "familyId"}));
   std::smatch id;
   const std::string path = reply.value.at("relativePath");
   ASSERT_TRUE(std::regex_match(path, id, std::regex("assets/fonts/font-([0-9a-f]{32})\\.otf")))
@@ -469,9 +469,9 @@ TEST(WorkspaceImportDispatch, TheFontRecordHasItsKeysInOrder) {
 TEST(WorkspaceImportDispatch, TheSoundscapeRecordHasItsKeysInOrder) {
   TempFolder project, picked;
   put(picked / "rain_on-tin.WAV", "RIFF1234WAVE");
-  CommandReply reply = call("import_project_soundscape",
-                            {{"root", project.str()},
-                             {"sourcePath", (picked / "rain_on-tin.WAV").string()}});
+  CommandReply reply =
+      call("import_project_soundscape",
+           {{"root", project.str()}, {"sourcePath", (picked / "rain_on-tin.WAV").string()}});
   ASSERT_TRUE(reply.ok) << reply.value.dump();
   EXPECT_EQ(keys_of(reply.value),
             (std::vector<std::string>{"assetPath", "originalFilename", "displayName"}));

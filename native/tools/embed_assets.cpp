@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
       }
       stored_sizes.push_back(packed.size());
       const std::string name = "vw_" + symbol + "_" + std::to_string(body);
-      asm_out << "  .global " << name << "\n  .balign 16\n" << name << ":\n  .incbin \""
-              << fs::absolute(blob).generic_string() << "\"\n";
+      asm_out << "  .global " << name << "\n  .balign 16\n"
+              << name << ":\n  .incbin \"" << fs::absolute(blob).generic_string() << "\"\n";
       table << "extern \"C\" const uint8_t " << name << "[];\n";
       body_index.emplace(std::move(raw), body);
     }
@@ -161,9 +161,8 @@ int main(int argc, char** argv) {
   }
   table << "\n}  // namespace vw\n";
 
-  for (const auto& [path, text] :
-       {std::pair{fs::path(prefix.string() + ".cpp"), table.str()},
-        std::pair{fs::path(prefix.string() + ".S"), asm_out.str()}}) {
+  for (const auto& [path, text] : {std::pair{fs::path(prefix.string() + ".cpp"), table.str()},
+                                   std::pair{fs::path(prefix.string() + ".S"), asm_out.str()}}) {
     if (!write_file(path, text)) {
       std::cerr << "vw_embed: cannot write " << path << "\n";
       return 1;

@@ -32,15 +32,13 @@ constexpr std::string_view kPluginPrefix = "plugin:";
 
 IpcReply failure(std::string text) { return IpcReply{false, json(std::move(text))}; }
 
-IpcReply not_found(const std::string& name) {
-  return failure("Command " + name + " not found");
-}
+IpcReply not_found(const std::string& name) { return failure("Command " + name + " not found"); }
 
 const std::map<std::string_view, PluginBody>& plugin_table() {
   static const std::map<std::string_view, PluginBody> table = [] {
     std::map<std::string_view, PluginBody> out;
-    for (auto commands : {dialog_commands(), window_commands(), opener_commands(),
-                          app_commands(), path_commands()}) {
+    for (auto commands : {dialog_commands(), window_commands(), opener_commands(), app_commands(),
+                          path_commands()}) {
       for (const PluginCommand& command : commands) out.emplace(command.key, command.body);
     }
     return out;

@@ -42,8 +42,8 @@ Result<IpcRequest> parse_ipc_request(std::string name, std::optional<std::string
 
 class Bridge {
  public:
-  Bridge(const ApplicationContext& context, const ApplicationBuilder& builder,
-         Platform& platform, AppHandle app);
+  Bridge(const ApplicationContext& context, const ApplicationBuilder& builder, Platform& platform,
+         AppHandle app);
 
   // Answers one request completely. Never throws.
   IpcReply handle(const IpcRequest& request) noexcept;

@@ -70,8 +70,7 @@ Result<json> save(const PluginCall& call) {
 
 template <class T, size_t N>
 Result<T> read_variant(const PluginCall& call, std::string_view key,
-                       const std::array<std::pair<std::string_view, T>, N>& variants,
-                       T fallback) {
+                       const std::array<std::pair<std::string_view, T>, N>& variants, T fallback) {
   ASSIGN_OR_RETURN(std::optional<std::string> text, call.args.optional_text(key));
   if (!text) return fallback;
   std::string expected;
@@ -82,12 +81,12 @@ Result<T> read_variant(const PluginCall& call, std::string_view key,
   return call.args.invalid(key, "unknown variant `" + *text + "`, expected one of " + expected);
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kKinds{{
-    {"info", "info"}, {"warning", "warning"}, {"error", "error"}}};
-constexpr std::array<std::pair<std::string_view, MessageButtons>, 3> kButtons{{
-    {"Ok", MessageButtons::kOk},
-    {"OkCancel", MessageButtons::kOkCancel},
-    {"YesNo", MessageButtons::kYesNo}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kKinds{
+    {{"info", "info"}, {"warning", "warning"}, {"error", "error"}}};
+constexpr std::array<std::pair<std::string_view, MessageButtons>, 3> kButtons{
+    {{"Ok", MessageButtons::kOk},
+     {"OkCancel", MessageButtons::kOkCancel},
+     {"YesNo", MessageButtons::kYesNo}}};
 
 Result<json> message(const PluginCall& call) {
   MessageOptions options;

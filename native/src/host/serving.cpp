@@ -96,7 +96,8 @@ void insert_head_script(std::string& html, std::string_view script) {
   size_t at = 0;
   for (size_t i = 0; i + 5 <= html.size(); ++i) {
     const char next = i + 5 < html.size() ? html[i + 5] : '>';
-    if (strncasecmp(html.data() + i, "<head", 5) == 0 && (next == '>' || std::isspace(static_cast<unsigned char>(next)))) {
+    if (strncasecmp(html.data() + i, "<head", 5) == 0 &&
+        (next == '>' || std::isspace(static_cast<unsigned char>(next)))) {
       size_t close = html.find('>', i);
       if (close != std::string::npos) at = close + 1;
       break;
@@ -108,8 +109,8 @@ void insert_head_script(std::string& html, std::string_view script) {
 }  // namespace
 
 Result<std::size_t> FileRange::read_next(char* buffer, std::size_t size) {
-  const std::size_t want = static_cast<std::size_t>(
-      std::min<std::uint64_t>({size, remaining_, kFileChunkSize}));
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>({size, remaining_, kFileChunkSize}));
   if (want == 0) return std::size_t{0};
   ASSIGN_OR_RETURN(std::size_t n, fs_.read_at(fd_.get(), buffer, want, next_));
   if (n == 0) return make_error("the file shrank while it was read");
@@ -123,11 +124,8 @@ void apply_range(ServedResponse& response, std::optional<std::string_view> range
   ByteRange range;
   const uint64_t size = response.body.size();
   switch (parse_range(range_header, size, range)) {
-    case RangeKind::kNone:
-      return;
-    case RangeKind::kUnsatisfiable:
-      set_unsatisfiable(response, size);
-      return;
+    case RangeKind::kNone: return;
+    case RangeKind::kUnsatisfiable: set_unsatisfiable(response, size); return;
     case RangeKind::kSatisfiable:
       response.body = response.body.substr(range.first, range.last - range.first + 1);
       set_partial(response, range, size);

@@ -61,8 +61,8 @@ struct WindowSettings {
 };
 
 struct SecuritySettings {
-  std::optional<std::string> csp;      // none
-  std::optional<std::string> dev_csp;  // none
+  std::optional<std::string> csp;                 // none
+  std::optional<std::string> dev_csp;             // none
   std::vector<std::string> asset_protocol_scope;  // {"**"}
   bool isolation = false;
   bool freeze_prototype = false;

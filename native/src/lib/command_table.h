@@ -104,8 +104,7 @@ constexpr KeySpec record_key(std::string_view name) {
 // A key holding a JSON array of records of type T.
 template <Record T>
 constexpr KeySpec record_list_key(std::string_view name) {
-  return {name, ArgKind::kRecordList, &decode_erased<std::vector<T>>,
-          type_tag<std::vector<T>>()};
+  return {name, ArgKind::kRecordList, &decode_erased<std::vector<T>>, type_tag<std::vector<T>>()};
 }
 
 inline constexpr std::size_t kMaxKeys = 4;
@@ -177,8 +176,10 @@ constexpr KeySpec key_of_param() {
   else if constexpr (std::is_same_v<P, const AppHandle&>) return {{}, ArgKind::kApp};
   else if constexpr (Record<T>) return record_key<T>({});
   else if constexpr (kIsRecordList<T>) return record_list_key<typename T::value_type>({});
-  else static_assert(sizeof(P) == 0, "a body parameter must be std::string_view, a record, "
-                                     "a std::vector of records or const AppHandle&");
+  else
+    static_assert(sizeof(P) == 0,
+                  "a body parameter must be std::string_view, a record, "
+                  "a std::vector of records or const AppHandle&");
 }
 
 template <class R>

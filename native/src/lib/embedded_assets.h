@@ -13,10 +13,10 @@
 namespace vw {
 
 struct EmbeddedAsset {
-  std::string_view path;     // below the front end's output folder, beginning with "/"
-  const uint8_t* stored;     // Brotli stream
+  std::string_view path;  // below the front end's output folder, beginning with "/"
+  const uint8_t* stored;  // Brotli stream
   size_t stored_size;
-  size_t size;               // decompressed size
+  size_t size;  // decompressed size
 };
 
 // A sorted, read-only view over the generated entries; looked up by exact path.

@@ -26,6 +26,7 @@ struct PlainManifest {
   Names defaults;
 };
 
+// clang-format off
 const PlainManifest kPlainManifests[] = {
     {"core:app",
      {"app_hide", "app_show", "bundle_type", "default_window_icon",
@@ -104,6 +105,7 @@ const PlainManifest kPlainManifests[] = {
       "allow-cursor-position", "allow-theme", "allow-is-always-on-top", "allow-activity-name",
       "allow-scene-identifier", "allow-internal-toggle-maximize"}},
 };
+// clang-format on
 
 // What the window "main" is granted, by full identifier.
 constexpr const char* kGrants[] = {
@@ -131,8 +133,7 @@ Permission deny(std::string identifier, std::string command) {
   return Permission{std::move(identifier), {}, {std::move(command)}, std::nullopt};
 }
 
-PermissionManifest finish(std::string key, std::vector<Permission> permissions,
-                          Names defaults) {
+PermissionManifest finish(std::string key, std::vector<Permission> permissions, Names defaults) {
   std::sort(permissions.begin(), permissions.end(),
             [](const Permission& a, const Permission& b) { return a.identifier < b.identifier; });
   PermissionSet set{"default", "", {}};
@@ -168,8 +169,7 @@ PermissionManifest dialog_manifest() {
     permissions.push_back(allow(std::string("allow-") + command, command));
     permissions.push_back(deny(std::string("deny-") + command, command));
   }
-  return finish("dialog", std::move(permissions),
-                {"allow-message", "allow-save", "allow-open"});
+  return finish("dialog", std::move(permissions), {"allow-message", "allow-save", "allow-open"});
 }
 
 PermissionManifest opener_manifest() {
@@ -270,11 +270,9 @@ class Resolver {
     }
   }
 
-  static void add(std::map<std::string, std::vector<CommandEntry>>& map,
-                  const std::string& plugin, const std::string& command,
-                  const CommandEntry& entry) {
-    std::vector<CommandEntry>& entries =
-        map[std::string(kPluginPrefix) + plugin + "|" + command];
+  static void add(std::map<std::string, std::vector<CommandEntry>>& map, const std::string& plugin,
+                  const std::string& command, const CommandEntry& entry) {
+    std::vector<CommandEntry>& entries = map[std::string(kPluginPrefix) + plugin + "|" + command];
     // Two permissions of one command (ask and message) give one entry, not two.
     if (entries.empty()) entries.push_back(entry);
   }
@@ -299,8 +297,8 @@ bool entry_applies(const CommandEntry& entry, const RequestSource& source) {
                              label_matches(entry.windows, source.window_label));
 }
 
-bool any_applies(const std::map<std::string, std::vector<CommandEntry>>& map,
-                 std::string_view name, const RequestSource& source) {
+bool any_applies(const std::map<std::string, std::vector<CommandEntry>>& map, std::string_view name,
+                 const RequestSource& source) {
   const auto found = map.find(std::string(name));
   if (found == map.end()) return false;
   return std::any_of(found->second.begin(), found->second.end(),

@@ -17,9 +17,9 @@ enum class ExecutionContext { kLocal, kRemote };
 
 struct CommandEntry {
   ExecutionContext context = ExecutionContext::kLocal;
-  std::string remote_url_pattern;          // only for kRemote
-  std::vector<std::string> windows;        // glob patterns over the window label
-  std::vector<std::string> webviews;       // glob patterns over the web-view label
+  std::string remote_url_pattern;     // only for kRemote
+  std::vector<std::string> windows;   // glob patterns over the window label
+  std::vector<std::string> webviews;  // glob patterns over the web-view label
   std::optional<uint64_t> scope_reference;
 };
 
@@ -51,9 +51,9 @@ struct ResolvedPermissions {
   std::map<std::string, std::vector<CommandEntry>> allowed;  // "plugin:window|close" -> entries
   std::map<std::string, std::vector<CommandEntry>> denied;
   std::map<uint64_t, Scope> command_scopes;
-  std::map<std::string, Scope> global_scopes;                // "opener" -> URL allow list
+  std::map<std::string, Scope> global_scopes;  // "opener" -> URL allow list
   bool check_app_commands = false;
-  std::vector<PermissionManifest> manifests;                 // twelve, keyed as above
+  std::vector<PermissionManifest> manifests;  // twelve, keyed as above
 };
 
 // Builds the resolved permissions. Throws ConfigurationError when a window pattern

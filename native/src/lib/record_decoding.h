@@ -206,8 +206,8 @@ Result<R> decode_fields(const nlohmann::json& v, const std::array<Field<R>, N>& 
   if (v.is_array()) {
     for (std::size_t i = 0; i < N; ++i) {
       if (i >= v.size()) {
-        return make_error(invalid_length(v.size(), "struct " + std::string(name) + " with " +
-                                                       std::to_string(N) + " elements"));
+        return make_error(invalid_length(
+            v.size(), "struct " + std::string(name) + " with " + std::to_string(N) + " elements"));
       }
       RETURN_IF_ERROR(records::read_field(fields[i], v[i], record));
     }
@@ -220,8 +220,7 @@ Result<R> decode_fields(const nlohmann::json& v, const std::array<Field<R>, N>& 
 // ---- Decoding behind a command key ---------------------------------------------------
 
 // Decodes a record or a list of records into `out`, whose type the key fixed.
-using ErasedDecoder = Status (*)(const nlohmann::json& value, RecordSource source,
-                                 std::any& out);
+using ErasedDecoder = Status (*)(const nlohmann::json& value, RecordSource source, std::any& out);
 
 template <class T>
 inline constexpr bool kIsRecordList = false;

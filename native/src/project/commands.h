@@ -24,7 +24,8 @@ inline Status initialize_project(std::string_view root, std::string_view project
 inline Status ensure_new_project(std::string_view root) {
   return project::ensure_new_project(root, real_fs());
 }
-inline Result<std::string> read_project_file(std::string_view root, std::string_view relative_path) {
+inline Result<std::string> read_project_file(std::string_view root,
+                                             std::string_view relative_path) {
   return project::read_project_file(root, relative_path, real_fs());
 }
 inline Status write_project_file(std::string_view root, std::string_view relative_path,

@@ -106,8 +106,8 @@ Result<std::vector<std::string>> list_project_files(std::string_view root, Fs& f
 }
 
 Status atomic_write_project_files(std::string_view root, std::string_view project_json,
-                                  std::string_view scene_relative_path,
-                                  std::string_view scene_json, Fs& fs) {
+                                  std::string_view scene_relative_path, std::string_view scene_json,
+                                  Fs& fs) {
   ASSIGN_OR_RETURN(ProjectRoot folder, open_project_root(fs, root));
   ASSIGN_OR_RETURN(ProjectPath scene, resolve_project_path(fs, folder, scene_relative_path));
   ASSIGN_OR_RETURN(ProjectPath project, resolve_project_path(fs, folder, "project.json"));

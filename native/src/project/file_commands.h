@@ -29,8 +29,9 @@ Status write_project_file(std::string_view root, std::string_view relative_path,
                           std::string_view contents, Fs& fs = real_fs());
 
 // Removes the file (beneath the root; a link is removed, not followed); a path where
-// nothing exists succeeds. Pending journals are replayed first, as for a write. Failure: "Could not delete project file: {}" (a
-// folder, the project folder included, fails with the system's EISDIR text).
+// nothing exists succeeds. Pending journals are replayed first, as for a write. Failure: "Could not
+// delete project file: {}" (a folder, the project folder included, fails with the system's EISDIR
+// text).
 Status delete_project_file(std::string_view root, std::string_view relative_path,
                            Fs& fs = real_fs());
 
@@ -44,7 +45,7 @@ Result<std::vector<std::string>> list_project_files(std::string_view root, Fs& f
 // each through `write_project_file_atomic`, without a journal; the first failure is
 // returned and a scene already written stays.
 Status atomic_write_project_files(std::string_view root, std::string_view project_json,
-                                  std::string_view scene_relative_path,
-                                  std::string_view scene_json, Fs& fs = real_fs());
+                                  std::string_view scene_relative_path, std::string_view scene_json,
+                                  Fs& fs = real_fs());
 
 }  // namespace vw::project

@@ -22,14 +22,14 @@ constexpr std::string_view kJournalFolder = ".vellumwick/transactions";
 bool valid_transaction_id(std::string_view id) {
   if (id.empty()) return false;
   return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
   });
 }
 
 bool has_json_extension(const std::string& name) {
   std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && dot != 0 && name.compare(dot + 1, std::string::npos, "json") == 0;
+  return dot != std::string::npos && dot != 0 &&
+         name.compare(dot + 1, std::string::npos, "json") == 0;
 }
 
 Result<std::string> serialize(const std::vector<ProjectRecordWrite>& records) {
@@ -103,8 +103,9 @@ struct ReadJournal {
 
 Result<ReadJournal> read_journal(Fs& fs, int folder, const Journal& journal) {
   if (journal.kind != FileKind::kFile) {
-    return ReadJournal{{}, journal.kind == FileKind::kDirectory ? system_error_text(EISDIR)
-                                                                : std::string(kNotRegularFile)};
+    return ReadJournal{{},
+                       journal.kind == FileKind::kDirectory ? system_error_text(EISDIR)
+                                                            : std::string(kNotRegularFile)};
   }
   // Never through a link: a journal is always a file that this program wrote.
   ASSIGN_OR_RETURN(Fd file, open_regular_for_read(fs, folder, journal.name, O_NOFOLLOW));
@@ -179,10 +180,10 @@ Status atomic_write_project_records(std::string_view root, std::string_view tran
   if (!valid_transaction_id(transaction_id))
     return make_error("Invalid project transaction identifier");
   ASSIGN_OR_RETURN(ProjectRoot project, open_project_root(fs, root));
-  ASSIGN_OR_RETURN(ProjectPath journal,
-                   resolve_project_path(fs, project,
-                                        std::string(kJournalFolder) + "/" +
-                                            std::string(transaction_id) + ".json"));
+  ASSIGN_OR_RETURN(
+      ProjectPath journal,
+      resolve_project_path(
+          fs, project, std::string(kJournalFolder) + "/" + std::string(transaction_id) + ".json"));
   ASSIGN_OR_RETURN(std::vector<ProjectPath> paths, check_records(fs, project, records));
   ASSIGN_OR_RETURN(ReplayReport pending, replay_pending_journals(fs, project));
   for (const ProjectPath& path : paths) RETURN_IF_ERROR(refuse_blocked(pending, path));
@@ -190,8 +191,8 @@ Status atomic_write_project_records(std::string_view root, std::string_view tran
   RETURN_IF_ERROR(write_project_file_atomic(fs, journal, text));
   RETURN_IF_ERROR(apply_records(fs, project, records));
 
-  auto folder = fs.open_beneath(project.dir->get(), std::string(kJournalFolder),
-                                O_RDONLY | O_DIRECTORY);
+  auto folder =
+      fs.open_beneath(project.dir->get(), std::string(kJournalFolder), O_RDONLY | O_DIRECTORY);
   Status removed = folder.ok() ? remove_journal(fs, folder.value().get(), journal.parts.back())
                                : Status(std::move(folder).take_error());
   if (!removed.ok())
@@ -251,8 +252,8 @@ Result<ReplayReport> replay_pending_journals(Fs& fs, const ProjectRoot& root) {
         entry.files.push_back(std::move(key));
     }
     for (const std::string& file : entry.files) {
-      auto earlier = std::find_if(held.begin(), held.end(),
-                                  [&](const auto& h) { return h.first == file; });
+      auto earlier =
+          std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == file; });
       if (earlier != held.end()) {
         entry.reason = "Waits for the unfinished save in " + earlier->second;
         break;

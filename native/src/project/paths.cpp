@@ -21,7 +21,8 @@ bool inside(std::string_view root, std::string_view canonical) {
 }
 
 Result<std::vector<std::string>> split_relative(std::string_view relative) {
-  if (relative.find('\0') != std::string_view::npos) return make_error(std::string(kPathOutsideProject));
+  if (relative.find('\0') != std::string_view::npos)
+    return make_error(std::string(kPathOutsideProject));
   if (!relative.empty() && is_separator(relative.front()))
     return make_error(std::string(kPathOutsideProject));
   // A drive prefix ("C:", "C:\x", "C:x") makes a path absolute or drive-relative on
@@ -113,11 +114,13 @@ Result<ProjectPath> resolve_project_path(Fs& fs, const ProjectRoot& root,
 }
 
 Result<std::string> validate_project_root(Fs& fs, std::string_view root) {
-  if (root.empty() || root.front() != '/') return make_error("Project root must be an absolute path");
+  if (root.empty() || root.front() != '/')
+    return make_error("Project root must be an absolute path");
   if (root.find('\0') != std::string_view::npos)
     return make_error("Could not access the project folder: " + system_error_text(EINVAL));
   auto canonical = fs.realpath(std::string(root));
-  if (!canonical.ok()) return make_error("Could not access the project folder: " + canonical.error());
+  if (!canonical.ok())
+    return make_error("Could not access the project folder: " + canonical.error());
   auto st = fs.stat_at(Fs::kCwd, canonical.value(), /*follow=*/true);
   if (!st.ok()) return make_error("Could not access the project folder: " + st.error());
   if (!st.value() || st.value()->kind != FileKind::kDirectory)

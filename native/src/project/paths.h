@@ -27,15 +27,15 @@ inline constexpr std::uint64_t kRecordSizeLimit = 256ull * 1024 * 1024;
 // command resolves beneath `dir`, so a folder swapped for a link after the path was
 // checked cannot redirect it outside the project.
 struct ProjectRoot {
-  std::string path;                // canonical root
-  std::shared_ptr<const Fd> dir;   // the root, opened O_PATH | O_DIRECTORY
+  std::string path;               // canonical root
+  std::shared_ptr<const Fd> dir;  // the root, opened O_PATH | O_DIRECTORY
 };
 
 // A project-relative path checked against its root.
 struct ProjectPath {
-  std::string root;                // canonical root
-  std::vector<std::string> parts;  // the components, "." and empty ones dropped
-  std::string path;                // `root` joined with `parts` by "/"
+  std::string root;                    // canonical root
+  std::vector<std::string> parts;      // the components, "." and empty ones dropped
+  std::string path;                    // `root` joined with `parts` by "/"
   std::shared_ptr<const Fd> root_dir;  // the opened root, shared by the command's paths
 
   int dir() const { return root_dir->get(); }

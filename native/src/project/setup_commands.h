@@ -13,11 +13,26 @@ namespace vw::project {
 
 // The 21 standard folders, in the order they are created.
 inline constexpr std::array<std::string_view, 21> kStandardFolders = {
-    "manuscript/chapters", "manuscript/scenes", "snapshots",   ".vellumwick",
-    ".vellumwick/transactions", "challenges",    "media/originals", "media/thumbnails",
-    "layouts",             "world/characters",  "world/locations", "world/lore",
-    "world/magic",         "book",              "assets/paper-textures", "assets/fonts",
-    "assets/audio",        "assets/covers",     "assets/emblems",  "archive",
+    "manuscript/chapters",
+    "manuscript/scenes",
+    "snapshots",
+    ".vellumwick",
+    ".vellumwick/transactions",
+    "challenges",
+    "media/originals",
+    "media/thumbnails",
+    "layouts",
+    "world/characters",
+    "world/locations",
+    "world/lore",
+    "world/magic",
+    "book",
+    "assets/paper-textures",
+    "assets/fonts",
+    "assets/audio",
+    "assets/covers",
+    "assets/emblems",
+    "archive",
     "timeline",
 };
 

@@ -25,8 +25,8 @@ bool plain_name(const std::string& name) {
 // other failure of the link is a real fault and is reported.
 bool links_unavailable(int os_error) {
   // ENOTSUP is EOPNOTSUPP on Linux, but not on every system.
-  return os_error == EPERM || os_error == EOPNOTSUPP || os_error == ENOTSUP ||
-         os_error == ENOSYS || os_error == EMLINK;
+  return os_error == EPERM || os_error == EOPNOTSUPP || os_error == ENOTSUP || os_error == ENOSYS ||
+         os_error == EMLINK;
 }
 
 constexpr int kCreateNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
@@ -64,9 +64,8 @@ Status write_source(Fs& fs, int to, const ReplaceSource& source) {
   if (const auto* bytes = std::get_if<std::string_view>(&source)) return write_all(fs, to, *bytes);
   const DescriptorSource& from = std::get<DescriptorSource>(source);
   // One byte past the limit tells a source that is too long from one that fits exactly.
-  const std::uint64_t most = from.limit == std::numeric_limits<std::uint64_t>::max()
-                                 ? from.limit
-                                 : from.limit + 1;
+  const std::uint64_t most =
+      from.limit == std::numeric_limits<std::uint64_t>::max() ? from.limit : from.limit + 1;
   ASSIGN_OR_RETURN(std::uint64_t copied, fs.copy_fd(from.fd, to, most));
   if (copied > from.limit) return make_error("larger than " + size_text(from.limit));
   return {};

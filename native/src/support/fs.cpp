@@ -56,8 +56,7 @@ FileStat file_stat_of(const struct stat& st) {
   FileStat out;
   out.kind = kind_of(st.st_mode);
   out.size = static_cast<std::uint64_t>(st.st_size);
-  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                 st.st_mtim.tv_nsec;
+  out.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   out.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
   out.device = static_cast<std::uint64_t>(st.st_dev);
   out.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -88,8 +87,7 @@ std::vector<std::string> components_of(const std::string& relative) {
 
 }  // namespace
 
-Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags,
-                                mode_t mode) {
+Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags, mode_t mode) {
   if (!relative.empty() && relative.front() == '/') return system_error(EXDEV);
   std::vector<std::string> parts = components_of(relative);
   for (const std::string& part : parts) {
@@ -103,8 +101,7 @@ Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags,
   Fd current;
   int at = dir;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    int fd = open_retrying(at, parts[i].c_str(),
-                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+    int fd = open_retrying(at, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) return errno_error();
     current = Fd(fd);
     at = current.get();
@@ -197,14 +194,12 @@ Status RealFs::mkdir_at(int dir, const std::string& name, mode_t mode) {
   return {};
 }
 
-Status RealFs::rename_at(int from_dir, const std::string& from, int to_dir,
-                         const std::string& to) {
+Status RealFs::rename_at(int from_dir, const std::string& from, int to_dir, const std::string& to) {
   if (::renameat(from_dir, from.c_str(), to_dir, to.c_str()) != 0) return errno_error();
   return {};
 }
 
-Status RealFs::link_at(int from_dir, const std::string& from, int to_dir,
-                       const std::string& to) {
+Status RealFs::link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) {
   if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) != 0) return errno_error();
   return {};
 }
@@ -215,8 +210,7 @@ Result<bool> RealFs::unlink_at(int dir, const std::string& name) {
   return errno_error();
 }
 
-Result<std::optional<FileStat>> RealFs::stat_at(int dir, const std::string& name,
-                                                bool follow) {
+Result<std::optional<FileStat>> RealFs::stat_at(int dir, const std::string& name, bool follow) {
   struct stat st;
   if (::fstatat(dir, name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::optional<FileStat>();
@@ -265,8 +259,7 @@ Result<FileStat> RealFs::stat_fd(int fd) {
   return file_stat_of(st);
 }
 
-Result<std::size_t> RealFs::read_at(int fd, char* buffer, std::size_t size,
-                                    std::uint64_t offset) {
+Result<std::size_t> RealFs::read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
   for (;;) {
     ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -274,8 +267,7 @@ Result<std::size_t> RealFs::read_at(int fd, char* buffer, std::size_t size,
   }
 }
 
-Result<Fd> RealFs::open_beneath(int dir, const std::string& relative, int flags,
-                                mode_t mode) {
+Result<Fd> RealFs::open_beneath(int dir, const std::string& relative, int flags, mode_t mode) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   // openat2 refuses a mode without O_CREAT or O_TMPFILE.
@@ -311,8 +303,8 @@ const char* rename_flag_name(unsigned flags) {
 
 }  // namespace
 
-Status RealFs::rename_at2(int from_dir, const std::string& from, int to_dir,
-                          const std::string& to, unsigned flags) {
+Status RealFs::rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                          unsigned flags) {
   if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), flags) == 0) return {};
   const int error = errno;
   // EINVAL is what a file system without support for a flag answers.
@@ -413,9 +405,9 @@ int FaultFs::should_fail(FsOp op) {
   return error_number_;
 }
 
-#define VW_FAULT_POINT(op)                                         \
-  if (int vw_errno_ = should_fail(op); vw_errno_ != 0) {           \
-    return system_error(vw_errno_);                                \
+#define VW_FAULT_POINT(op)                               \
+  if (int vw_errno_ = should_fail(op); vw_errno_ != 0) { \
+    return system_error(vw_errno_);                      \
   }
 
 Result<Fd> FaultFs::open_at(int dir, const std::string& name, int flags, mode_t mode) {
@@ -449,8 +441,7 @@ Status FaultFs::rename_at(int from_dir, const std::string& from, int to_dir,
   return inner_.rename_at(from_dir, from, to_dir, to);
 }
 
-Status FaultFs::link_at(int from_dir, const std::string& from, int to_dir,
-                        const std::string& to) {
+Status FaultFs::link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) {
   VW_FAULT_POINT(FsOp::kLink);
   return inner_.link_at(from_dir, from, to_dir, to);
 }
@@ -460,8 +451,7 @@ Result<bool> FaultFs::unlink_at(int dir, const std::string& name) {
   return inner_.unlink_at(dir, name);
 }
 
-Result<std::optional<FileStat>> FaultFs::stat_at(int dir, const std::string& name,
-                                                 bool follow) {
+Result<std::optional<FileStat>> FaultFs::stat_at(int dir, const std::string& name, bool follow) {
   VW_FAULT_POINT(FsOp::kStat);
   return inner_.stat_at(dir, name, follow);
 }
@@ -481,14 +471,12 @@ Result<FileStat> FaultFs::stat_fd(int fd) {
   return inner_.stat_fd(fd);
 }
 
-Result<std::size_t> FaultFs::read_at(int fd, char* buffer, std::size_t size,
-                                     std::uint64_t offset) {
+Result<std::size_t> FaultFs::read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
   VW_FAULT_POINT(FsOp::kRead);
   return inner_.read_at(fd, buffer, size, offset);
 }
 
-Result<Fd> FaultFs::open_beneath(int dir, const std::string& relative, int flags,
-                                 mode_t mode) {
+Result<Fd> FaultFs::open_beneath(int dir, const std::string& relative, int flags, mode_t mode) {
   VW_FAULT_POINT(FsOp::kOpen);
   return inner_.open_beneath(dir, relative, flags, mode);
 }
@@ -503,8 +491,8 @@ Status FaultFs::close_fd(Fd& fd) {
   return inner_.close_fd(fd);
 }
 
-Status FaultFs::rename_at2(int from_dir, const std::string& from, int to_dir,
-                           const std::string& to, unsigned flags) {
+Status FaultFs::rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                           unsigned flags) {
   VW_FAULT_POINT(FsOp::kRename);
   return inner_.rename_at2(from_dir, from, to_dir, to, flags);
 }
@@ -661,14 +649,12 @@ Result<Fd> regular_only(Fs& fs, Fd fd) {
 
 }  // namespace
 
-Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name,
-                                 int extra_flags) {
+Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name, int extra_flags) {
   ASSIGN_OR_RETURN(Fd fd, fs.open_at(dir, name, kReadOpenFlags | extra_flags));
   return regular_only(fs, std::move(fd));
 }
 
-Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative,
-                                int extra_flags) {
+Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative, int extra_flags) {
   ASSIGN_OR_RETURN(Fd fd, fs.open_beneath(dir, relative, kReadOpenFlags | extra_flags));
   return regular_only(fs, std::move(fd));
 }

@@ -192,22 +192,19 @@ class RealFs final : public Fs {
   Status mkdir_at(int dir, const std::string& name, mode_t mode) override;
   Status rename_at(int from_dir, const std::string& from, int to_dir,
                    const std::string& to) override;
-  Status link_at(int from_dir, const std::string& from, int to_dir,
-                 const std::string& to) override;
+  Status link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) override;
   Result<bool> unlink_at(int dir, const std::string& name) override;
-  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
-                                          bool follow) override;
+  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name, bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
   Result<FileStat> stat_fd(int fd) override;
   Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
                               std::uint64_t offset) override;
-  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
-                          mode_t mode) override;
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags, mode_t mode) override;
   Status chmod_fd(int fd, mode_t mode) override;
   Status close_fd(Fd& fd) override;
-  Status rename_at2(int from_dir, const std::string& from, int to_dir,
-                    const std::string& to, unsigned flags) override;
+  Status rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                    unsigned flags) override;
   Result<FsSpace> stat_fs(int fd) override;
   Result<Fd> open_tmpfile(int dir, mode_t mode) override;
   Status link_fd(int fd, int dir, const std::string& name) override;
@@ -218,8 +215,7 @@ class RealFs final : public Fs {
 // RealFs::open_beneath's fallback where openat2 is missing: every component is opened
 // with O_NOFOLLOW, so no link is followed at all, and ".." or a leading "/" is refused
 // with EXDEV as openat2 refuses an escape. Public so tests reach it on any kernel.
-Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags,
-                                mode_t mode);
+Result<Fd> open_beneath_by_walk(int dir, const std::string& relative, int flags, mode_t mode);
 
 // The process's real file system, for the command bodies' default.
 Fs& real_fs();
@@ -260,22 +256,19 @@ class FaultFs final : public Fs {
   Status mkdir_at(int dir, const std::string& name, mode_t mode) override;
   Status rename_at(int from_dir, const std::string& from, int to_dir,
                    const std::string& to) override;
-  Status link_at(int from_dir, const std::string& from, int to_dir,
-                 const std::string& to) override;
+  Status link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) override;
   Result<bool> unlink_at(int dir, const std::string& name) override;
-  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
-                                          bool follow) override;
+  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name, bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
   Result<FileStat> stat_fd(int fd) override;
   Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
                               std::uint64_t offset) override;
-  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
-                          mode_t mode) override;
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags, mode_t mode) override;
   Status chmod_fd(int fd, mode_t mode) override;
   Status close_fd(Fd& fd) override;
-  Status rename_at2(int from_dir, const std::string& from, int to_dir,
-                    const std::string& to, unsigned flags) override;
+  Status rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                    unsigned flags) override;
   Result<FsSpace> stat_fs(int fd) override;
   Result<Fd> open_tmpfile(int dir, mode_t mode) override;
   Status link_fd(int fd, int dir, const std::string& name) override;
@@ -308,11 +301,9 @@ Result<std::string> read_all(Fs& fs, int fd);
 // with stat_fd and refuses anything but a regular file: a folder with the system's
 // EISDIR text, anything else (a FIFO, a device, a socket) with `kNotRegularFile`. None
 // of them is waited on.
-Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name,
-                                 int extra_flags = 0);
+Result<Fd> open_regular_for_read(Fs& fs, int dir, const std::string& name, int extra_flags = 0);
 // The same, resolving `relative` beneath the open folder `dir` with open_beneath.
-Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative,
-                                int extra_flags = 0);
+Result<Fd> open_regular_beneath(Fs& fs, int dir, const std::string& relative, int extra_flags = 0);
 inline constexpr const char* kNotRegularFile = "not a regular file";
 
 // Reads the whole open file, refusing one longer than `limit` bytes with

@@ -23,7 +23,8 @@ void append_pointer_token(std::string& pointer, std::string_view token) {
 void DuplicateKeys::add(std::string_view object_pointer, std::string_view key) {
   auto it = by_object_.find(object_pointer);
   if (it == by_object_.end()) {
-    it = by_object_.emplace(std::string(object_pointer), std::set<std::string, std::less<>>{}).first;
+    it =
+        by_object_.emplace(std::string(object_pointer), std::set<std::string, std::less<>>{}).first;
   }
   it->second.emplace(key);
 }
@@ -35,11 +36,13 @@ bool DuplicateKeys::contains(std::string_view object_pointer, std::string_view k
 
 void DuplicateKeys::add_in_order(std::string_view object_pointer, std::string key) {
   auto it = order_.find(object_pointer);
-  if (it == order_.end()) it = order_.emplace(std::string(object_pointer), std::vector<std::string>{}).first;
+  if (it == order_.end())
+    it = order_.emplace(std::string(object_pointer), std::vector<std::string>{}).first;
   it->second.push_back(std::move(key));
 }
 
-const std::vector<std::string>* DuplicateKeys::keys_in_order(std::string_view object_pointer) const {
+const std::vector<std::string>* DuplicateKeys::keys_in_order(
+    std::string_view object_pointer) const {
   const auto it = order_.find(object_pointer);
   return it == order_.end() ? nullptr : &it->second;
 }

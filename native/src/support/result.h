@@ -61,16 +61,16 @@ inline Error make_error(std::string text) { return Error{std::move(text)}; }
 #define VW_CONCAT(a, b) VW_CONCAT_INNER(a, b)
 
 // Returns the error of `expr` (a Result) from the enclosing function.
-#define RETURN_IF_ERROR(expr)                                 \
-  do {                                                        \
-    auto vw_status_ = (expr);                                 \
+#define RETURN_IF_ERROR(expr)                                        \
+  do {                                                               \
+    auto vw_status_ = (expr);                                        \
     if (!vw_status_.ok()) return std::move(vw_status_).take_error(); \
   } while (0)
 
 // Declares `lhs` from the value of `expr`, or returns its error.
 #define ASSIGN_OR_RETURN(lhs, expr) \
   ASSIGN_OR_RETURN_IMPL(VW_CONCAT(vw_result_, __LINE__), lhs, expr)
-#define ASSIGN_OR_RETURN_IMPL(tmp, lhs, expr)          \
-  auto tmp = (expr);                                   \
-  if (!tmp.ok()) return std::move(tmp).take_error();   \
+#define ASSIGN_OR_RETURN_IMPL(tmp, lhs, expr)        \
+  auto tmp = (expr);                                 \
+  if (!tmp.ok()) return std::move(tmp).take_error(); \
   lhs = std::move(tmp).value()

@@ -61,8 +61,8 @@ std::string display_name_from_file_stem(std::string_view file_name) {
   return stem;
 }
 
-Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
-                                        std::string_view source_path, const ImportRules& rules) {
+Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root, std::string_view source_path,
+                                        const ImportRules& rules) {
   // 1. An absolute path of an existing regular file.
   if (source_path.empty() || source_path.front() != '/' ||
       source_path.find('\0') != std::string_view::npos) {
@@ -101,8 +101,8 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
 
   // 7-8. The new name inside the project.
   ASSIGN_OR_RETURN(std::string id, random_uuid_hex());
-  const std::string relative = std::string(rules.folder) + "/" + std::string(rules.name_prefix) +
-                               id + "." + extension;
+  const std::string relative =
+      std::string(rules.folder) + "/" + std::string(rules.name_prefix) + id + "." + extension;
   ASSIGN_OR_RETURN(project::ProjectPath target, project::resolve_project_path(fs, root, relative));
 
   // 9-10. The folder, then the copy.

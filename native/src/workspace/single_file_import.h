@@ -14,20 +14,20 @@
 namespace vw::workspace {
 
 struct ImportRules {
-  std::string_view not_found;         // not an absolute path of an existing regular file
-  std::string_view unsupported_type;  // extension not among `extensions`
+  std::string_view not_found;                    // not an absolute path of an existing regular file
+  std::string_view unsupported_type;             // extension not among `extensions`
   std::span<const std::string_view> extensions;  // lower-case
-  std::string_view read_failed;       // prefix of "{prefix}{system text}"
+  std::string_view read_failed;                  // prefix of "{prefix}{system text}"
   std::string_view empty;
-  std::uint64_t max_bytes;            // a file of exactly this size passes
+  std::uint64_t max_bytes;  // a file of exactly this size passes
   std::string_view too_large;
   // Whether `bytes` are acceptable for the lower-cased `extension`.
   bool (*content_ok)(std::string_view extension, std::string_view bytes);
   std::string_view bad_content;
-  std::string_view name_prefix;       // the new file is "{prefix}{id}.{extension}"
-  std::string_view folder;            // project-relative, "/"-separated
-  std::string_view folder_failed;     // prefix of "{prefix}{system text}"
-  std::string_view copy_failed;       // prefix of "{prefix}{system text}"
+  std::string_view name_prefix;    // the new file is "{prefix}{id}.{extension}"
+  std::string_view folder;         // project-relative, "/"-separated
+  std::string_view folder_failed;  // prefix of "{prefix}{system text}"
+  std::string_view copy_failed;    // prefix of "{prefix}{system text}"
 };
 
 struct ImportedCopy {
@@ -56,8 +56,8 @@ struct ImportedCopy {
 //  10. a new file (never one that exists) gets the bytes and is flushed, then its
 //     folder, before the import answers, else `copy_failed`; a file that was made and
 //     then failed is removed, so no partial copy stays behind.
-Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root,
-                                        std::string_view source_path, const ImportRules& rules);
+Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root, std::string_view source_path,
+                                        const ImportRules& rules);
 
 // The file name without its last extension, with every "-" and "_" turned into a
 // space; nothing else changes and nothing is trimmed.

@@ -30,7 +30,8 @@ bool probe_handler(vw::CommandRequest& request) noexcept {
 
 // One "/index.html" holding an empty document, compressed as the table requires.
 vw::EmbeddedAssetTable empty_page_table() {
-  static const std::string page = "<!doctype html><html><head><title></title></head><body></body></html>\n";
+  static const std::string page =
+      "<!doctype html><html><head><title></title></head><body></body></html>\n";
   static std::vector<uint8_t> stored(BrotliEncoderMaxCompressedSize(page.size()));
   static vw::EmbeddedAsset entry;
   size_t size = stored.size();
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
   builder.plugins.push_back({vw::PluginKind::kOpener, /*open_links_from_page=*/true});
   builder.plugins.push_back({vw::PluginKind::kDialog, false});
   builder.command_handler = &probe_handler;
-  vw::ApplicationContext context = vw::build_application_context(
-      empty_page ? empty_page_table() : vw::web_asset_table());
+  vw::ApplicationContext context =
+      vw::build_application_context(empty_page ? empty_page_table() : vw::web_asset_table());
 
   vw::host::GtkFramework framework({script.str()});
   vw::Status ran = framework.run(builder, std::move(context));

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     } else {
       std::vector<vw::project::ProjectRecordWrite> records;
       for (int i = 0; i < crash::kSetMembers; ++i)
-        records.push_back({crash::member_path(i), crash::make_record(crash::member_path(i), generation)});
+        records.push_back(
+            {crash::member_path(i), crash::make_record(crash::member_path(i), generation)});
       vw::Status written =
           atomic_write_project_records(root, "t-" + std::to_string(generation), records);
       if (!written.ok()) {

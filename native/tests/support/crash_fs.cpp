@@ -113,8 +113,8 @@ std::map<std::string, CrashFs::Id> CrashFs::listing(int dir_fd) {
     if (::lstat(entry.path().c_str(), &st) != 0) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     auto known = ids_.find({st.st_dev, st.st_ino});
-    Id id = known != ids_.end() ? known->second
-                                : fresh_id({st.st_dev, st.st_ino}, S_ISDIR(st.st_mode));
+    Id id =
+        known != ids_.end() ? known->second : fresh_id({st.st_dev, st.st_ino}, S_ISDIR(st.st_mode));
     out[entry.path().filename().string()] = id;
   }
   return out;
@@ -209,8 +209,7 @@ Status CrashFs::rename_at(int from_dir, const std::string& from, int to_dir,
   return {};
 }
 
-Status CrashFs::link_at(int from_dir, const std::string& from, int to_dir,
-                        const std::string& to) {
+Status CrashFs::link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) {
   if (!proceed(false)) return stopped();
   auto destination = entry_of(to_dir, to);
   auto id = id_at(from_dir, from);
@@ -248,8 +247,7 @@ Result<FileStat> CrashFs::stat_fd(int fd) {
   return inner_.stat_fd(fd);
 }
 
-Result<std::size_t> CrashFs::read_at(int fd, char* buffer, std::size_t size,
-                                     std::uint64_t offset) {
+Result<std::size_t> CrashFs::read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
   if (!proceed(false)) return stopped();
   return inner_.read_at(fd, buffer, size, offset);
 }
@@ -264,8 +262,8 @@ Status CrashFs::close_fd(Fd& fd) {
   return inner_.close_fd(fd);
 }
 
-Status CrashFs::rename_at2(int from_dir, const std::string& from, int to_dir,
-                           const std::string& to, unsigned flags) {
+Status CrashFs::rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                           unsigned flags) {
   if (!proceed(false)) return stopped();
   // The crash model covers only these two flags; no save uses another.
   if (flags != RENAME_NOREPLACE && flags != RENAME_EXCHANGE) return stopped();
@@ -275,8 +273,7 @@ Status CrashFs::rename_at2(int from_dir, const std::string& from, int to_dir,
   auto other = flags == RENAME_EXCHANGE ? id_at(to_dir, to) : std::nullopt;
   RETURN_IF_ERROR(inner_.rename_at2(from_dir, from, to_dir, to, flags));
   if (source && destination && source->first == destination->first) {
-    pending_[source->first].push_back(
-        Change{{source->second, other}, {destination->second, id}});
+    pending_[source->first].push_back(Change{{source->second, other}, {destination->second, id}});
   } else {
     record(source, other);
     record(destination, id);
@@ -305,8 +302,8 @@ Status CrashFs::link_fd(int fd, int dir, const std::string& name) {
   struct stat st;
   if (::fstat(fd, &st) == 0) {
     auto known = ids_.find({st.st_dev, st.st_ino});
-    record(destination, known != ids_.end() ? known->second
-                                            : fresh_id({st.st_dev, st.st_ino}, false));
+    record(destination,
+           known != ids_.end() ? known->second : fresh_id({st.st_dev, st.st_ino}, false));
   }
   return {};
 }
@@ -367,8 +364,8 @@ void CrashFs::lose_power(std::optional<std::uint64_t> seed) {
     auto latest = newest.find(id);
     // Never flushed: no data, with the time of the newest.
     Contents chosen = durable != durable_data_.end() ? durable->second
-                      : latest != newest.end()     ? Contents{"", latest->second.mtime}
-                                                   : Contents{};
+                      : latest != newest.end()       ? Contents{"", latest->second.mtime}
+                                                     : Contents{};
     if (seed && latest != newest.end() && latest->second.bytes != chosen.bytes) {
       switch (pick(3)) {
         case 0: break;

@@ -78,26 +78,23 @@ class CrashFs final : public Fs {
   Status mkdir_at(int dir, const std::string& name, mode_t mode) override;
   Status rename_at(int from_dir, const std::string& from, int to_dir,
                    const std::string& to) override;
-  Status link_at(int from_dir, const std::string& from, int to_dir,
-                 const std::string& to) override;
+  Status link_at(int from_dir, const std::string& from, int to_dir, const std::string& to) override;
   Result<bool> unlink_at(int dir, const std::string& name) override;
-  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name,
-                                          bool follow) override;
+  Result<std::optional<FileStat>> stat_at(int dir, const std::string& name, bool follow) override;
   Result<std::vector<DirEntry>> list_dir(int dir) override;
   Result<std::string> realpath(const std::string& path) override;
   Result<FileStat> stat_fd(int fd) override;
   Result<std::size_t> read_at(int fd, char* buffer, std::size_t size,
                               std::uint64_t offset) override;
   // Like open_at: a file it creates is an entry change in its folder.
-  Result<Fd> open_beneath(int dir, const std::string& relative, int flags,
-                          mode_t mode) override;
+  Result<Fd> open_beneath(int dir, const std::string& relative, int flags, mode_t mode) override;
   // Permission bits are not modelled: a file keeps its current ones.
   Status chmod_fd(int fd, mode_t mode) override;
   Status close_fd(Fd& fd) override;
   // RENAME_NOREPLACE is a rename; RENAME_EXCHANGE swaps the two names. Other flags are
   // not modelled and fail with EIO.
-  Status rename_at2(int from_dir, const std::string& from, int to_dir,
-                    const std::string& to, unsigned flags) override;
+  Status rename_at2(int from_dir, const std::string& from, int to_dir, const std::string& to,
+                    unsigned flags) override;
   Result<FsSpace> stat_fs(int fd) override;
   // The unnamed file is known to the model at once, so its flushed data counts; it
   // enters its folder as an entry change when link_fd names it.

@@ -23,8 +23,8 @@ CloseGuard::CloseGuard(GtkWindow* window, WebKitWebView* view, MessageBridge& me
   destroy_handler_ = g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
   terminated_handler_ =
       g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_terminated), this);
-  responsive_handler_ = g_signal_connect(view, "notify::is-web-process-responsive",
-                                         G_CALLBACK(on_responsive), this);
+  responsive_handler_ =
+      g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(on_responsive), this);
 }
 
 CloseGuard::~CloseGuard() {

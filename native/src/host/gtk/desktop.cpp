@@ -71,10 +71,10 @@ void on_bus(GObject*, GAsyncResult* result, gpointer data) {
     return open_containing_folder(*reveal);
   }
   const char* uris[] = {static_cast<Reveal*>(data)->uri.c_str(), nullptr};
-  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1",
-                         "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-                         "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_shown, data);
+  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems",
+                         g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+                         nullptr, on_shown, data);
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<DialogFilter>& filte
   }
 }
 
-bool is_directory(const std::string& path) {
-  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
-}
+bool is_directory(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
 
 // Runs the chooser; the chosen paths, or none when cancelled.
 std::vector<std::string> run_chooser(GtkFileChooserNative* native) {
@@ -124,8 +122,8 @@ bool run_message_dialog(GtkWindow* parent, const MessageOptions& options) {
   const int yes = yes_no ? GTK_RESPONSE_YES : GTK_RESPONSE_OK;
   const int no = yes_no ? GTK_RESPONSE_NO : GTK_RESPONSE_CANCEL;
   if (two) {
-    const char* label = options.cancel_label ? options.cancel_label->c_str()
-                                             : (yes_no ? "_No" : "_Cancel");
+    const char* label =
+        options.cancel_label ? options.cancel_label->c_str() : (yes_no ? "_No" : "_Cancel");
     gtk_dialog_add_button(GTK_DIALOG(dialog), label, no);
   }
   const char* label = options.ok_label ? options.ok_label->c_str() : (yes_no ? "_Yes" : "_OK");

@@ -44,8 +44,7 @@ Status GtkFramework::run(const ApplicationBuilder& builder, ApplicationContext c
   }
 
   const WindowSettings& settings = main_window(context);
-  ASSIGN_OR_RETURN(GtkWindow* window,
-                   create_main_window(settings, context.default_window_icon));
+  ASSIGN_OR_RETURN(GtkWindow * window, create_main_window(settings, context.default_window_icon));
 
   std::vector<std::string> scripts = {
       page_scripts(R"({"transport":"webkit"})", opener_handles_links(builder))};

@@ -9,8 +9,7 @@
 namespace vw::host {
 
 GtkPlatform::GtkPlatform(GtkWindow* window) : window_(ref_object(window)) {
-  state_handler_ =
-      g_signal_connect(window, "window-state-event", G_CALLBACK(on_state), this);
+  state_handler_ = g_signal_connect(window, "window-state-event", G_CALLBACK(on_state), this);
   destroy_handler_ = g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
 }
 

@@ -12,21 +12,20 @@ Result<GdkPixbuf*> icon_pixbuf(const WindowIcon& icon) {
   const size_t expected = size_t{icon.width} * icon.height * 4;
   if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != expected) {
     return make_error("window icon has " + std::to_string(icon.rgba.size()) + " bytes for " +
-                      std::to_string(icon.width) + "x" + std::to_string(icon.height) +
-                      " pixels");
+                      std::to_string(icon.width) + "x" + std::to_string(icon.height) + " pixels");
   }
   // GdkPixbuf only reads pixels it did not allocate; the icon lives in read-only data
   // for the life of the process, so no destroy function is needed.
   return gdk_pixbuf_new_from_data(const_cast<guchar*>(icon.rgba.data()), GDK_COLORSPACE_RGB,
                                   /*has_alpha=*/TRUE, 8, static_cast<int>(icon.width),
-                                  static_cast<int>(icon.height),
-                                  static_cast<int>(icon.width) * 4, nullptr, nullptr);
+                                  static_cast<int>(icon.height), static_cast<int>(icon.width) * 4,
+                                  nullptr, nullptr);
 }
 
 }  // namespace
 
 Result<GtkWindow*> create_main_window(const WindowSettings& settings, const WindowIcon& icon) {
-  ASSIGN_OR_RETURN(GdkPixbuf* raw_pixbuf, icon_pixbuf(icon));
+  ASSIGN_OR_RETURN(GdkPixbuf * raw_pixbuf, icon_pixbuf(icon));
   GObjectPtr<GdkPixbuf> pixbuf(raw_pixbuf);
 
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -50,11 +50,8 @@ std::string reply_json(const IpcReply& reply) {
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-MessageBridge::MessageBridge(Bridge& bridge, WebKitWebView* view,
-                             WebKitUserContentManager* manager)
-    : bridge_(bridge),
-      view_(ref_object(view)),
-      manager_(ref_object(manager)) {
+MessageBridge::MessageBridge(Bridge& bridge, WebKitWebView* view, WebKitUserContentManager* manager)
+    : bridge_(bridge), view_(ref_object(view)), manager_(ref_object(manager)) {
   webkit_user_content_manager_register_script_message_handler_with_reply(
       manager, kMessageHandlerName, nullptr);
   const std::string signal =
@@ -118,8 +115,7 @@ gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
   RequestSource source = source_for_uri(webkit_web_view_get_uri(self->view_.get()));
   self->queue_.push_back(Pending{
       parse_bridge_message(text ? std::string_view(text.get()) : std::string_view(), source),
-      ref_object(jsc_value_get_context(value)),
-      webkit_script_message_reply_ref(reply)});
+      ref_object(jsc_value_get_context(value)), webkit_script_message_reply_ref(reply)});
   if (!self->idle_) self->idle_ = g_idle_add(on_idle, self);
   return TRUE;  // answered later, from the queue
 }

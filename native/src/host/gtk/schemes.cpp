@@ -34,8 +34,7 @@ std::optional<std::string> range_header(WebKitURISchemeRequest* request) {
 GObjectPtr<GInputStream> memory_stream(std::string body, gint64& length) {
   auto* owned = new std::string(std::move(body));
   GBytes* bytes = g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
-      owned);
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
@@ -67,14 +66,15 @@ void finish(WebKitURISchemeRequest* request, ServedResponse served, bool cross_o
     soup_message_headers_replace(headers, name.c_str(), value.c_str());
   }
   // The page fetches project and study files; only its own origin may read them.
-  if (cross_origin) soup_message_headers_replace(headers, "Access-Control-Allow-Origin", kAppOrigin);
+  if (cross_origin)
+    soup_message_headers_replace(headers, "Access-Control-Allow-Origin", kAppOrigin);
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 ServedResponse not_found() {
-  return ServedResponse{.status = 404, .content_type = "text/plain; charset=utf-8",
-                        .body = "not found"};
+  return ServedResponse{
+      .status = 404, .content_type = "text/plain; charset=utf-8", .body = "not found"};
 }
 
 void serve_app(WebKitURISchemeRequest* request, gpointer data) {
@@ -147,8 +147,7 @@ GObjectPtr<GInputStream> file_range_stream(std::shared_ptr<FileRange> range) {
 void register_schemes(WebKitWebContext* context, const EmbeddedAssetTable* table) {
   webkit_web_context_register_uri_scheme(context, kAppScheme, serve_app,
                                          const_cast<EmbeddedAssetTable*>(table), nullptr);
-  webkit_web_context_register_uri_scheme(context, kFileScheme, serve_disk_file, nullptr,
-                                         nullptr);
+  webkit_web_context_register_uri_scheme(context, kFileScheme, serve_disk_file, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   for (const char* scheme : {kAppScheme, kFileScheme}) {
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);

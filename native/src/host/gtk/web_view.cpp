@@ -44,12 +44,16 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return
 
 bool is_zoom_key(guint keyval) {
   switch (keyval) {
-    case GDK_KEY_plus: case GDK_KEY_equal: case GDK_KEY_minus: case GDK_KEY_underscore:
-    case GDK_KEY_0: case GDK_KEY_KP_Add: case GDK_KEY_KP_Subtract: case GDK_KEY_KP_0:
-    case GDK_KEY_KP_Insert:
-      return true;
-    default:
-      return false;
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_minus:
+    case GDK_KEY_underscore:
+    case GDK_KEY_0:
+    case GDK_KEY_KP_Add:
+    case GDK_KEY_KP_Subtract:
+    case GDK_KEY_KP_0:
+    case GDK_KEY_KP_Insert: return true;
+    default: return false;
   }
 }
 
@@ -93,19 +97,19 @@ WebView create_web_view(const ApplicationContext& context,
   const std::string data = join_folder("data");
   const std::string cache = join_folder("cache");
   GObjectPtr<WebKitWebsiteDataManager> data_manager(
-      settings.incognito ? webkit_website_data_manager_new_ephemeral()
-                         : webkit_website_data_manager_new("base-data-directory", data.c_str(),
-                                                           "base-cache-directory",
-                                                           cache.c_str(), nullptr));
+      settings.incognito
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                            "base-cache-directory", cache.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> web_context(
       webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_schemes(web_context.get(), &context.assets);
 
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   for (const std::string& source : scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content.get(), script);
     webkit_user_script_unref(script);
   }
@@ -113,9 +117,9 @@ WebView create_web_view(const ApplicationContext& context,
   GObjectPtr<WebKitSettings> web_settings(webkit_settings_new());
   webkit_settings_set_enable_javascript(web_settings.get(), settings.javascript_enabled);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), "user-content-manager",
-      content.get(), "settings", web_settings.get(), nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
+                                            "user-content-manager", content.get(), "settings",
+                                            web_settings.get(), nullptr));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   if (!settings.zoom_hotkeys_enabled) {

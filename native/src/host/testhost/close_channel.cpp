@@ -69,8 +69,8 @@ bool CloseChannel::ask() {
     // Offered, but the page that was listening went away without taking it.
     if (ask_state_ == AskState::kOffered && listener_ == 0) {
       if (!changed_.wait_for(lock, kStartGrace, [&] {
-          return stopped_ || listener_ != 0 || ask_state_ != AskState::kOffered;
-        })) {
+            return stopped_ || listener_ != 0 || ask_state_ != AskState::kOffered;
+          })) {
         break;
       }
       continue;

@@ -29,7 +29,8 @@ Result<uint16_t> parse_port(int argc, const char* const* argv) {
     } else if (arg.starts_with("--port=")) {
       ASSIGN_OR_RETURN(port, port_number(arg.substr(7)));
     } else {
-      return Error{"unknown argument \"" + std::string(arg) + "\"; usage: vellumwick-testhost [--port N]"};
+      return Error{"unknown argument \"" + std::string(arg) +
+                   "\"; usage: vellumwick-testhost [--port N]"};
     }
   }
   return port;

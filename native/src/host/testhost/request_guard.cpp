@@ -15,7 +15,8 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-RequestGuard::RequestGuard(uint16_t port, std::string token) : port_(port), token_(std::move(token)) {}
+RequestGuard::RequestGuard(uint16_t port, std::string token)
+    : port_(port), token_(std::move(token)) {}
 
 bool RequestGuard::own_host(std::string_view host_header) const {
   const std::string port = ":" + std::to_string(port_);
@@ -39,7 +40,8 @@ bool RequestGuard::token_cookie_valid(std::string_view cookie_header,
   while (!cookie_header.empty()) {
     const size_t semi = cookie_header.find(';');
     const std::string_view pair = trim(cookie_header.substr(0, semi));
-    cookie_header = semi == std::string_view::npos ? std::string_view() : cookie_header.substr(semi + 1);
+    cookie_header =
+        semi == std::string_view::npos ? std::string_view() : cookie_header.substr(semi + 1);
     if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=') {
       if (token_matches(pair.substr(name.size() + 1), token_)) return true;
     }

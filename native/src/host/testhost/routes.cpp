@@ -75,9 +75,11 @@ void send_served(Response& res, host::ServedResponse served) {
 std::string media_type(const Request& req) {
   std::string type(header(req, "Content-Type").value_or(""));
   type = type.substr(0, type.find(';'));
-  type.erase(std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }),
-             type.end());
-  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+  type.erase(
+      std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }),
+      type.end());
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return type;
 }
 
@@ -142,7 +144,8 @@ class Routes {
       return reply_json(res, 200, p_.platform.state());
     }
     host::ServedResponse served = host::serve_embedded(p_.assets, path, range, p_.head_script);
-    if (served.content_type.starts_with("text/html")) res.set_header("Set-Cookie", p_.guard.cookie());
+    if (served.content_type.starts_with("text/html"))
+      res.set_header("Set-Cookie", p_.guard.cookie());
     send_served(res, std::move(served));
   }
 
@@ -281,13 +284,13 @@ class Routes {
 
 void install_routes(httplib::Server& server, const HostParts& parts) {
   auto routes = std::make_shared<Routes>(parts);
-  server.set_pre_routing_handler([routes](const Request& req, Response& res) {
-    return routes->guard(req, res);
-  });
+  server.set_pre_routing_handler(
+      [routes](const Request& req, Response& res) { return routes->guard(req, res); });
   // One route per method; the paths are told apart above on the raw target, which
   // may hold any percent-encoded byte (httplib's regex "." stops at a line break).
   server.Get(R"([\s\S]*)", [routes](const Request& req, Response& res) { routes->get(req, res); });
-  server.Post(R"([\s\S]*)", [routes](const Request& req, Response& res) { routes->post(req, res); });
+  server.Post(R"([\s\S]*)",
+              [routes](const Request& req, Response& res) { routes->post(req, res); });
 }
 
 }  // namespace vw::testhost

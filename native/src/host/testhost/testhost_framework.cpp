@@ -81,11 +81,14 @@ Status TestHostFramework::run(const ApplicationBuilder& builder, ApplicationCont
   CloseChannel close;
   const char* data_dir = g_get_user_data_dir();
   host::Bridge bridge(context, builder, platform, AppHandle{data_dir ? data_dir : ""});
-  const nlohmann::json settings = {{"transport", "http"}, {"token", token}, {"fileBase", "/_file/"}};
+  const nlohmann::json settings = {
+      {"transport", "http"}, {"token", token}, {"fileBase", "/_file/"}};
   const std::string head_script = host::page_scripts(settings.dump(), opens_links(builder));
-  install_routes(server, {guard, context.assets, head_script, bridge, platform, controls, order, close});
+  install_routes(server,
+                 {guard, context.assets, head_script, bridge, platform, controls, order, close});
 
-  std::printf("listening http://127.0.0.1:%u/ token %s\n", static_cast<unsigned>(port), token.c_str());
+  std::printf("listening http://127.0.0.1:%u/ token %s\n", static_cast<unsigned>(port),
+              token.c_str());
   std::fflush(stdout);
 
   std::thread listener([&server] {

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "support/hex.h"
+
 namespace vw::testhost {
 
 Result<std::string> make_token() {
@@ -14,14 +16,7 @@ Result<std::string> make_token() {
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
     return Error{"the system's random generator gave no bytes for the token"};
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string token;
-  token.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    token += kHex[b >> 4];
-    token += kHex[b & 15];
-  }
-  return token;
+  return lower_hex(bytes);
 }
 
 bool token_matches(std::string_view given, std::string_view token) {
