@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/records.h"
+#include "json_fixture.h"
 #include "support/json_reader.h"
 
 namespace vw::media {
@@ -13,11 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-IpcPayload parse(std::string_view text) {
-  auto parsed = parse_ipc_payload(text);
-  EXPECT_TRUE(parsed.ok()) << text << ": " << (parsed.ok() ? "" : parsed.error());
-  return parsed.ok() ? std::move(parsed).value() : IpcPayload{};
-}
+using fixture::parse;
 
 // ---- MediaAsset ------------------------------------------------------------------
 
@@ -100,12 +97,7 @@ TEST_P(MediaAssetField, ChecksTypeAndWidth) {
   json value = json::parse(kFullAsset);
   value[GetParam().key] = json::parse(GetParam().value);
   auto asset = decode_asset(value);
-  if (std::string(GetParam().expected).empty()) {
-    EXPECT_TRUE(asset.ok()) << asset.error();
-  } else {
-    ASSERT_FALSE(asset.ok());
-    EXPECT_EQ(asset.error(), GetParam().expected);
-  }
+  fixture::expect_decoded(asset, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

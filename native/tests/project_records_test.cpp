@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/records.h"
+#include "json_fixture.h"
 #include "support/json_reader.h"
 
 namespace vw::project {
@@ -13,11 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-IpcPayload parse(std::string_view text) {
-  auto parsed = parse_ipc_payload(text);
-  EXPECT_TRUE(parsed.ok()) << text << ": " << (parsed.ok() ? "" : parsed.error());
-  return parsed.ok() ? std::move(parsed).value() : IpcPayload{};
-}
+using fixture::parse;
 
 struct RecordWriteCase {
   const char* records;   // JSON text of the list
@@ -30,12 +27,7 @@ TEST_P(ProjectRecordWriteList, Decodes) {
   IpcPayload p = parse(std::string(R"({"records": )") + GetParam().records + "}");
   auto records =
       decode_record_list<ProjectRecordWrite>(p.value["records"], {&p.duplicates, "/records"});
-  if (std::string(GetParam().expected).empty()) {
-    EXPECT_TRUE(records.ok()) << records.error();
-  } else {
-    ASSERT_FALSE(records.ok());
-    EXPECT_EQ(records.error(), GetParam().expected);
-  }
+  fixture::expect_decoded(records, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

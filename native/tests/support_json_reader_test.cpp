@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "json_fixture.h"
 #include "support/json_reader.h"
 
 namespace vw {
@@ -12,11 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-IpcPayload parse(std::string_view text) {
-  auto parsed = parse_ipc_payload(text);
-  EXPECT_TRUE(parsed.ok()) << text << ": " << (parsed.ok() ? "" : parsed.error());
-  return parsed.ok() ? std::move(parsed).value() : IpcPayload{};
-}
+using fixture::parse;
 
 TEST(ParseIpcPayload, KeepsTheLastValueAndRecordsTheRepeatedKey) {
   IpcPayload p = parse(R"({"a": {"x": 1, "y": 0, "x": 2}, "b": [{}, {"k": 1, "k": 2}]})");
