@@ -1,5 +1,5 @@
-// A side panel of the workspace grid: its content, and beneath it the slider that
-// sets the panel's width in the session.
+// A side panel of the workspace grid: its content, and beneath it the labelled slider
+// that sets the panel's width in the session.
 import type { ReactNode } from "react";
 import { setPanelWidth } from "./workspaceActions";
 
@@ -18,16 +18,18 @@ export function SidePanel({ className, collapsed, widthKey, width, min, max, lab
   return (
     <aside className={collapsed ? `${className} collapsed` : className}>
       {children}
-      <input
-        className="panel-resizer"
-        type="range"
-        min={min}
-        max={max}
-        step={1}
-        value={width}
-        aria-label={label}
-        onChange={(event) => setPanelWidth(widthKey, Number(event.target.value))}
-      />
+      <label className="panel-resizer-label">
+        {label}
+        <input
+          className="panel-resizer"
+          type="range"
+          min={min}
+          max={max}
+          step={1}
+          value={width}
+          onChange={(event) => setPanelWidth(widthKey, Number(event.target.value))}
+        />
+      </label>
     </aside>
   );
 }

@@ -79,7 +79,9 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
         <section className="workspace-section">
           <div className="workspace-tabs-row">
             <ModeTabs mode={session.workspaceMode} onMode={setWorkspaceMode} />
-            <span className="active-scene-title">{scene.title}</span>
+            <span className="active-scene-title" title={scene.title}>
+              {scene.title}
+            </span>
             <button type="button" aria-pressed={bookmarked} onClick={() => toggleBookmark(scene.id)}>
               {bookmarked ? "★ Bookmarked" : "☆ Bookmark"}
             </button>
