@@ -1,13 +1,12 @@
 // Bodies of the folder-layout commands.
 #include "project/setup_commands.h"
 
-#include <fcntl.h>
-
 #include <string>
 
 #include "project/atomic_write.h"
 #include "project/folders.h"
 #include "project/paths.h"
+#include "support/atomic_replace.h"
 
 namespace vw::project {
 namespace {
@@ -31,20 +30,16 @@ Error backup_failure(const std::string& reason) {
   return make_error("Could not back up the existing layout file: " + reason);
 }
 
-// Copies `source` to `target` in the folder `dir` (the source's own) through a
-// temporary name.
+// Copies `source` to `target` in the folder `dir` (the source's own) by the shared
+// atomic replacement (a layout file is a record, read whole within the record limit).
+// Its reasons pass on unprefixed: the caller words the failure.
 Status copy_through_temp(Fs& fs, const ProjectPath& source, int dir, const std::string& target) {
   ASSIGN_OR_RETURN(Fd in, open_regular_beneath(fs, source.dir(), source.relative()));
   ASSIGN_OR_RETURN(std::string bytes, read_bounded(fs, in.get(), kRecordSizeLimit));
-  const std::string temp = sibling_name(target, kTempExtension);
-  RETURN_IF_ERROR(fs.unlink_at(dir, temp));
-  {
-    ASSIGN_OR_RETURN(Fd out, fs.open_at(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
-    RETURN_IF_ERROR(write_all(fs, out.get(), bytes));
-    RETURN_IF_ERROR(fs.fsync(out.get()));
-  }
-  RETURN_IF_ERROR(fs.rename_at(dir, temp, dir, target));
-  return fs.fsync(dir);
+  ReplaceOptions options;
+  options.temp_name = sibling_name(target, kTempExtension);
+  options.texts = {"", "", "", "", "", "", "", ""};
+  return atomic_replace(fs, dir, target, std::string_view(bytes), options);
 }
 
 }  // namespace
