@@ -10,6 +10,7 @@ import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
+import { countProjectWords, projectWordsAfter } from "./projectWords";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
 import type { Scene } from "./scene";
 import type { Session } from "./session";
@@ -27,6 +28,8 @@ export type ProjectStoreState = DirtyMarks & {
   error: string | null;
   /** True while a save must catch everything before the project is replaced or the window closes: editors take no input. */
   editsHeld: boolean;
+  /** The stored word counts summed over the manuscript order, kept in step with every change of the graph; 0 without a project. */
+  projectWords: number;
 
   /** Takes a loaded graph; "unsaved" at once when a reconciliation is waiting to be written. */
   open(graph: ProjectGraph): void;
@@ -96,7 +99,10 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const state = get();
       if (state.graph === null) return;
       const next = change(state.graph, state);
-      if (next !== null) set({ ...next, saveStatus: "unsaved" });
+      if (next === null) return;
+      // A scene's change brings its own word total; any other change of the graph is reckoned here.
+      const projectWords = next.projectWords ?? projectWordsAfter(state.graph, state.projectWords, next.graph ?? state.graph);
+      set({ ...next, projectWords, saveStatus: "unsaved" });
     };
     const replacePart = (part: HeldPart, mark: PartMark) => (record: HeldRecord) =>
       update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
@@ -105,9 +111,11 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const scene = graph.scenes.get(id);
       if (scene === undefined) return null;
       const updated: Scene = { ...scene, ...patch, updatedAt: nowTimestamp() };
+      const next = { ...graph, scenes: withEntry(graph.scenes, id, updated) };
       return {
-        graph: { ...graph, scenes: withEntry(graph.scenes, id, updated) },
+        graph: next,
         dirtyScenes: withId(state.dirtyScenes, id),
+        projectWords: projectWordsAfter(graph, state.projectWords, next, id),
       };
     };
 
@@ -209,16 +217,24 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       saveStatus: "idle",
       error: null,
       editsHeld: false,
+      projectWords: 0,
       ...cleanMarks(),
 
       open(graph) {
         const pending = Object.values(graph.challenges?.challenges ?? {}).some((c) => c.reconciliationPending === true);
         opening++;
-        set({ ...cleanMarks(), graph, error: null, dirtyChallenges: pending, saveStatus: pending ? "unsaved" : "saved" });
+        set({
+          ...cleanMarks(),
+          graph,
+          projectWords: countProjectWords(graph),
+          error: null,
+          dirtyChallenges: pending,
+          saveStatus: pending ? "unsaved" : "saved",
+        });
       },
       close() {
         opening++;
-        set({ graph: null, saveStatus: "idle", error: null });
+        set({ graph: null, projectWords: 0, saveStatus: "idle", error: null });
       },
       setError(text) {
         set({ error: text });
@@ -266,7 +282,12 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         update((graph) => ({ graph: { ...graph, challenges: collection }, dirtyChallenges: true }));
       },
       setGraph(graph, markAll = true) {
-        set(markAll ? { ...allMarks(graph), graph, saveStatus: "unsaved" } : { ...cleanMarks(), graph, saveStatus: "saved" });
+        const projectWords = projectWordsAfter(get().graph, get().projectWords, graph);
+        set(
+          markAll
+            ? { ...allMarks(graph), graph, projectWords, saveStatus: "unsaved" }
+            : { ...cleanMarks(), graph, projectWords, saveStatus: "saved" },
+        );
       },
       flush,
       saveUntilClean,
