@@ -43,6 +43,7 @@ const graphOf = (store: Store) => store.getState().graph!;
 // Every way the store's graph changes, each as one step.
 const steps: Array<[string, (store: Store) => void]> = [
   ["typing into a scene", (s) => s.getState().updateContent("s11", words(40))],
+  ["typing with the editor's own counts", (s) => s.getState().updateContent("s12", words(12), { wordCount: 12, characterCount: 90 })],
   ["typing into the scene listed twice", (s) => s.getState().updateContent("s00", words(7))],
   ["typing into a loose scene", (s) => s.getState().updateContent("loose2", words(3))],
   ["typing into an unlisted scene", (s) => s.getState().updateContent("unlisted", words(99))],

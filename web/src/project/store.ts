@@ -12,7 +12,7 @@ import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
 import { countProjectWords, projectWordsAfter } from "./projectWords";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
-import type { Scene } from "./scene";
+import type { Scene, SceneStatistics } from "./scene";
 import type { Session } from "./session";
 
 export const kSaveStatuses = ["idle", "unsaved", "saving", "saved", "failed"] as const;
@@ -38,8 +38,12 @@ export type ProjectStoreState = DirtyMarks & {
   setError(text: string | null): void;
   /** Merges `patch` into the scene, stamps `updatedAt`; nothing for an unknown id. */
   updateScene(id: string, patch: Partial<Scene>): void;
-  /** The scene's document with its statistics, and the recount of the challenges holding it. */
-  updateContent(sceneId: string, document: RichTextNode): void;
+  /**
+   * The scene's document with its statistics, and the recount of the challenges holding
+   * it. `statistics` are the document's own when the caller has counted them already
+   * (the editor counts every document it reports); else they are counted here.
+   */
+  updateContent(sceneId: string, document: RichTextNode, statistics?: SceneStatistics): void;
   updateChapter(id: string, patch: Partial<Chapter>): void;
   updateSession(patch: Partial<Session>): void;
   /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
@@ -242,9 +246,9 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       updateScene(id, patch) {
         update((graph, state) => sceneChange(graph, state, id, patch));
       },
-      updateContent(sceneId, document) {
+      updateContent(sceneId, document, counted) {
         update((graph, state) => {
-          const statistics = { wordCount: countSceneWords(document), characterCount: characterCount(document) };
+          const statistics = counted ?? { wordCount: countSceneWords(document), characterCount: characterCount(document) };
           const changed = sceneChange(graph, state, sceneId, { content: document, statistics });
           if (changed === null) return null;
           const collection = graph.challenges;
