@@ -45,3 +45,19 @@ export async function editorPageLoader() {
     await page.waitForFunction(() => typeof window.__vwEditor?.mount === "function");
   };
 }
+
+/**
+ * The workspace's test page (see workspacePage.tsx): loads it into a page. The page is
+ * served under a loopback address of its own: the workspace needs local storage (its
+ * preferences) and a secure context (new ids), which a blank document lacks.
+ */
+export async function workspacePageLoader() {
+  const { script, style } = await bundleTestPage("workspacePage.tsx");
+  const address = "http://localhost/vw-workspace-test-page";
+  const body = `<!doctype html><html lang="en"><head><meta charset="utf-8"><style>${style}</style></head><body><script>${script}</script></body></html>`;
+  return async (page) => {
+    await page.route(address, (route) => route.fulfill({ contentType: "text/html", body }));
+    await page.goto(address);
+    await page.waitForFunction(() => typeof window.__vwWorkspace?.mount === "function");
+  };
+}

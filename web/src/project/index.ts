@@ -72,6 +72,7 @@ export {
   selectError,
   selectGraph,
   selectHasUnsavedChanges,
+  selectProjectWords,
   selectSaveStatus,
 } from "./selectors";
 // Choosing a project folder with the native dialog.

@@ -10,8 +10,9 @@ import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
+import { countProjectWords, projectWordsAfter } from "./projectWords";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
-import type { Scene } from "./scene";
+import type { Scene, SceneStatistics } from "./scene";
 import type { Session } from "./session";
 
 export const kSaveStatuses = ["idle", "unsaved", "saving", "saved", "failed"] as const;
@@ -27,6 +28,8 @@ export type ProjectStoreState = DirtyMarks & {
   error: string | null;
   /** True while a save must catch everything before the project is replaced or the window closes: editors take no input. */
   editsHeld: boolean;
+  /** The stored word counts summed over the manuscript order, kept in step with every change of the graph; 0 without a project. */
+  projectWords: number;
 
   /** Takes a loaded graph; "unsaved" at once when a reconciliation is waiting to be written. */
   open(graph: ProjectGraph): void;
@@ -35,8 +38,12 @@ export type ProjectStoreState = DirtyMarks & {
   setError(text: string | null): void;
   /** Merges `patch` into the scene, stamps `updatedAt`; nothing for an unknown id. */
   updateScene(id: string, patch: Partial<Scene>): void;
-  /** The scene's document with its statistics, and the recount of the challenges holding it. */
-  updateContent(sceneId: string, document: RichTextNode): void;
+  /**
+   * The scene's document with its statistics, and the recount of the challenges holding
+   * it. `statistics` are the document's own when the caller has counted them already
+   * (the editor counts every document it reports); else they are counted here.
+   */
+  updateContent(sceneId: string, document: RichTextNode, statistics?: SceneStatistics): void;
   updateChapter(id: string, patch: Partial<Chapter>): void;
   updateSession(patch: Partial<Session>): void;
   /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
@@ -96,7 +103,10 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const state = get();
       if (state.graph === null) return;
       const next = change(state.graph, state);
-      if (next !== null) set({ ...next, saveStatus: "unsaved" });
+      if (next === null) return;
+      // A scene's change brings its own word total; any other change of the graph is reckoned here.
+      const projectWords = next.projectWords ?? projectWordsAfter(state.graph, state.projectWords, next.graph ?? state.graph);
+      set({ ...next, projectWords, saveStatus: "unsaved" });
     };
     const replacePart = (part: HeldPart, mark: PartMark) => (record: HeldRecord) =>
       update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
@@ -105,9 +115,11 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const scene = graph.scenes.get(id);
       if (scene === undefined) return null;
       const updated: Scene = { ...scene, ...patch, updatedAt: nowTimestamp() };
+      const next = { ...graph, scenes: withEntry(graph.scenes, id, updated) };
       return {
-        graph: { ...graph, scenes: withEntry(graph.scenes, id, updated) },
+        graph: next,
         dirtyScenes: withId(state.dirtyScenes, id),
+        projectWords: projectWordsAfter(graph, state.projectWords, next, id),
       };
     };
 
@@ -209,16 +221,24 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       saveStatus: "idle",
       error: null,
       editsHeld: false,
+      projectWords: 0,
       ...cleanMarks(),
 
       open(graph) {
         const pending = Object.values(graph.challenges?.challenges ?? {}).some((c) => c.reconciliationPending === true);
         opening++;
-        set({ ...cleanMarks(), graph, error: null, dirtyChallenges: pending, saveStatus: pending ? "unsaved" : "saved" });
+        set({
+          ...cleanMarks(),
+          graph,
+          projectWords: countProjectWords(graph),
+          error: null,
+          dirtyChallenges: pending,
+          saveStatus: pending ? "unsaved" : "saved",
+        });
       },
       close() {
         opening++;
-        set({ graph: null, saveStatus: "idle", error: null });
+        set({ graph: null, projectWords: 0, saveStatus: "idle", error: null });
       },
       setError(text) {
         set({ error: text });
@@ -226,9 +246,9 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       updateScene(id, patch) {
         update((graph, state) => sceneChange(graph, state, id, patch));
       },
-      updateContent(sceneId, document) {
+      updateContent(sceneId, document, counted) {
         update((graph, state) => {
-          const statistics = { wordCount: countSceneWords(document), characterCount: characterCount(document) };
+          const statistics = counted ?? { wordCount: countSceneWords(document), characterCount: characterCount(document) };
           const changed = sceneChange(graph, state, sceneId, { content: document, statistics });
           if (changed === null) return null;
           const collection = graph.challenges;
@@ -266,7 +286,12 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         update((graph) => ({ graph: { ...graph, challenges: collection }, dirtyChallenges: true }));
       },
       setGraph(graph, markAll = true) {
-        set(markAll ? { ...allMarks(graph), graph, saveStatus: "unsaved" } : { ...cleanMarks(), graph, saveStatus: "saved" });
+        const projectWords = projectWordsAfter(get().graph, get().projectWords, graph);
+        set(
+          markAll
+            ? { ...allMarks(graph), graph, projectWords, saveStatus: "unsaved" }
+            : { ...cleanMarks(), graph, projectWords, saveStatus: "saved" },
+        );
       },
       flush,
       saveUntilClean,

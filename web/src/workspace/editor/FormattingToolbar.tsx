@@ -1,6 +1,7 @@
 // The formatting toolbar above the scene: font and size pickers and the block and
 // mark buttons. Every control focuses the editor before it acts.
 import { useEditorState, type Editor } from "@tiptap/react";
+import { memo } from "react";
 import { fontSizeValue, kDefaultFontSize, kFontFamilies, kFontSizes, type ImportedFontChoice } from "./toolbarChoices";
 import { kToolbarButtons, sameToolbarState, toolbarState } from "./toolbarState";
 import "./FormattingToolbar.css";
@@ -14,7 +15,8 @@ export interface FormattingToolbarProps {
   held?: boolean;
 }
 
-export function FormattingToolbar({ editor, importedFont, held = false }: FormattingToolbarProps) {
+// Memoised: the editor's owner renders again at every key press, the toolbar only when its own state moves.
+export const FormattingToolbar = memo(function FormattingToolbar({ editor, importedFont, held = false }: FormattingToolbarProps) {
   const state = useEditorState({
     editor,
     selector: ({ editor: current }) => (current === null ? null : toolbarState(current)),
@@ -67,4 +69,4 @@ export function FormattingToolbar({ editor, importedFont, held = false }: Format
       ))}
     </div>
   );
-}
+});

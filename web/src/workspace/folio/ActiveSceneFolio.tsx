@@ -1,22 +1,28 @@
-// The folio of the active scene, wired to the folio's tab and the project store.
+// The folio of the active scene, wired to the folio's tab and the project store. It
+// selects only the fields it shows, so that typing in the scene passes it by.
+import { memo } from "react";
+import { useShallow } from "zustand/react/shallow";
 import { useProjectStore, type Scene } from "../../project";
 import { useFolioStore } from "./folioStore";
+import type { FolioScene } from "./folioScene";
 import { SceneFolio } from "./SceneFolio";
 
 // Until pagination publishes its spreads the Open Book has none.
 const kNoSpreads = { pageCount: 0, spreadCount: 0 };
 
-export function ActiveSceneFolio({ scene }: { scene: Scene }) {
+function folioFields(scene: Scene | undefined): FolioScene | null {
+  if (scene === undefined) return null;
+  const { id, title, synopsis, status, tags, notes } = scene;
+  return { id, title, synopsis, status, tags, notes };
+}
+
+export const ActiveSceneFolio = memo(function ActiveSceneFolio({ sceneId }: { sceneId: string }) {
   const tab = useFolioStore((state) => state.folioTab);
   const setTab = useFolioStore((state) => state.setFolioTab);
   const updateScene = useProjectStore((state) => state.updateScene);
+  const scene = useProjectStore(useShallow((state) => folioFields(state.graph?.scenes.get(sceneId))));
+  if (scene === null) return null;
   return (
-    <SceneFolio
-      scene={scene}
-      tab={tab}
-      onTab={setTab}
-      {...kNoSpreads}
-      onPatch={(patch) => updateScene(scene.id, patch)}
-    />
+    <SceneFolio scene={scene} tab={tab} onTab={setTab} {...kNoSpreads} onPatch={(patch) => updateScene(sceneId, patch)} />
   );
-}
+});

@@ -2,9 +2,10 @@
 // written on every change.
 import { useState } from "react";
 import { SceneStatus, type Scene } from "../../project";
+import type { FolioScene } from "./folioScene";
 import { joinTags, parseTags } from "./tags";
 
-type Props = { scene: Scene; onPatch(patch: Partial<Scene>): void };
+type Props = { scene: FolioScene; onPatch(patch: Partial<Scene>): void };
 
 export function SceneDetails({ scene, onPatch }: Props) {
   // A scene's title is never empty: while the field is cleared the scene keeps its

@@ -3,6 +3,7 @@
 import type { Scene } from "../../project";
 import { NotAvailableYet } from "../placeholder";
 import { BookStats } from "./BookStats";
+import type { FolioScene } from "./folioScene";
 import type { FolioTab } from "./folioStore";
 import { FolioTabs } from "./FolioTabs";
 import { SceneDetails } from "./SceneDetails";
@@ -10,7 +11,7 @@ import { SceneNotes } from "./SceneNotes";
 import "./folio.css";
 
 type Props = {
-  scene: Scene;
+  scene: FolioScene;
   tab: FolioTab;
   onTab(tab: FolioTab): void;
   /** The Open Book's last page number and spread count. */

@@ -1,8 +1,9 @@
 // The folio's "notes": the scene's notes as plain text, kept out of the book.
 import type { Scene } from "../../project";
+import type { FolioScene } from "./folioScene";
 import { notesDocument, notesText } from "./notesText";
 
-type Props = { scene: Scene; onPatch(patch: Partial<Scene>): void };
+type Props = { scene: FolioScene; onPatch(patch: Partial<Scene>): void };
 
 export function SceneNotes({ scene, onPatch }: Props) {
   return (

@@ -1,17 +1,20 @@
 // One chapter in the navigator: its row of buttons and, while expanded, its scenes.
-import type { Chapter, ProjectGraph } from "../../project";
+// Memoised on what it shows, so that a change elsewhere in the book passes it by.
+import { memo } from "react";
+import type { Chapter } from "../../project";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 import { SceneRow } from "./SceneRow";
 
 type Props = {
   chapter: Chapter;
-  graph: ProjectGraph;
+  expanded: boolean;
+  /** The active scene when this chapter holds it, else undefined. */
+  activeSceneId: string | undefined;
   chapters: readonly Chapter[];
   callbacks: NavigatorCallbacks;
 };
 
-export function ChapterNode({ chapter, graph, chapters, callbacks }: Props) {
-  const expanded = graph.session.expandedChapterIds.includes(chapter.id);
+export const ChapterNode = memo(function ChapterNode({ chapter, expanded, activeSceneId, chapters, callbacks }: Props) {
   return (
     <section className="chapter-node">
       <div className="chapter-row">
@@ -41,19 +44,16 @@ export function ChapterNode({ chapter, graph, chapters, callbacks }: Props) {
         </button>
       </div>
       {expanded &&
-        chapter.sceneOrder.map((id) => {
-          const scene = graph.scenes.get(id);
-          return scene === undefined ? null : (
-            <SceneRow
-              key={id}
-              scene={scene}
-              chapterId={chapter.id}
-              active={graph.session.activeSceneId === id}
-              chapters={chapters}
-              callbacks={callbacks}
-            />
-          );
-        })}
+        chapter.sceneOrder.map((id) => (
+          <SceneRow
+            key={id}
+            sceneId={id}
+            chapterId={chapter.id}
+            active={activeSceneId === id}
+            chapters={chapters}
+            callbacks={callbacks}
+          />
+        ))}
     </section>
   );
-}
+});

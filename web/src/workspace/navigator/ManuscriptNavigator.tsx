@@ -1,22 +1,28 @@
 // The manuscript's chapters and loose scenes in the workspace's left panel, with the
 // buttons of every manuscript operation and the undo of the last deletion.
-import type { Chapter, ProjectGraph } from "../../project";
+import { useMemo } from "react";
+import type { Chapter, ManuscriptOrder } from "../../project";
 import { ChapterNode } from "./ChapterNode";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 import { SceneRow } from "./SceneRow";
 import "./navigator.css";
 
 type Props = {
-  graph: ProjectGraph;
+  manuscript: ManuscriptOrder;
+  chapters: ReadonlyMap<string, Chapter>;
+  expandedChapterIds: readonly string[];
+  activeSceneId: string | undefined;
   /** The label of the undo copy held for this project, if any. */
   undoLabel: string | undefined;
   callbacks: NavigatorCallbacks;
 };
 
-export function ManuscriptNavigator({ graph, undoLabel, callbacks }: Props) {
-  const chapters = graph.manifest.manuscript.chapterOrder
-    .map((id) => graph.chapters.get(id))
-    .filter((chapter): chapter is Chapter => chapter !== undefined);
+export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, activeSceneId, undoLabel, callbacks }: Props) {
+  // One list for every row's move selector: rows keep their memo while it stands.
+  const ordered = useMemo(
+    () => manuscript.chapterOrder.map((id) => chapters.get(id)).filter((chapter): chapter is Chapter => chapter !== undefined),
+    [manuscript.chapterOrder, chapters],
+  );
   return (
     <nav className="navigator-content" aria-label="Manuscript">
       <div className="panel-heading">
@@ -30,8 +36,15 @@ export function ManuscriptNavigator({ graph, undoLabel, callbacks }: Props) {
           {`Undo ${undoLabel}`}
         </button>
       )}
-      {chapters.map((chapter) => (
-        <ChapterNode key={chapter.id} chapter={chapter} graph={graph} chapters={chapters} callbacks={callbacks} />
+      {ordered.map((chapter) => (
+        <ChapterNode
+          key={chapter.id}
+          chapter={chapter}
+          expanded={expandedChapterIds.includes(chapter.id)}
+          activeSceneId={activeSceneId !== undefined && chapter.sceneOrder.includes(activeSceneId) ? activeSceneId : undefined}
+          chapters={ordered}
+          callbacks={callbacks}
+        />
       ))}
       <section className="loose-scenes">
         <div className="chapter-row">
@@ -40,19 +53,9 @@ export function ManuscriptNavigator({ graph, undoLabel, callbacks }: Props) {
             +
           </button>
         </div>
-        {graph.manifest.manuscript.looseSceneOrder.map((id) => {
-          const scene = graph.scenes.get(id);
-          return scene === undefined ? null : (
-            <SceneRow
-              key={id}
-              scene={scene}
-              chapterId={undefined}
-              active={graph.session.activeSceneId === id}
-              chapters={chapters}
-              callbacks={callbacks}
-            />
-          );
-        })}
+        {manuscript.looseSceneOrder.map((id) => (
+          <SceneRow key={id} sceneId={id} chapterId={undefined} active={activeSceneId === id} chapters={ordered} callbacks={callbacks} />
+        ))}
       </section>
     </nav>
   );

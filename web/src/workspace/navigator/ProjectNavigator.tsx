@@ -1,5 +1,8 @@
 // The navigator of the open project, wired to the project store and the undo copy.
-import type { ProjectGraph } from "../../project";
+// It reads only the manuscript's shape, the folded chapters and the active scene, so
+// typing in a scene leaves it alone.
+import { memo } from "react";
+import { useProjectStore } from "../../project";
 import { useDeletionUndoStore } from "./deletionUndoStore";
 import { ManuscriptNavigator } from "./ManuscriptNavigator";
 import * as actions from "./navigatorActions";
@@ -20,8 +23,24 @@ const kCallbacks: NavigatorCallbacks = {
   onUndo: () => void actions.undoDeletion(),
 };
 
-export function ProjectNavigator({ graph }: { graph: ProjectGraph }) {
+/** Nothing while no project is open. */
+export const ProjectNavigator = memo(function ProjectNavigator() {
+  const root = useProjectStore((state) => state.graph?.root);
+  const manuscript = useProjectStore((state) => state.graph?.manifest.manuscript);
+  const chapters = useProjectStore((state) => state.graph?.chapters);
+  const expandedChapterIds = useProjectStore((state) => state.graph?.session.expandedChapterIds);
+  const activeSceneId = useProjectStore((state) => state.graph?.session.activeSceneId);
   const copy = useDeletionUndoStore((state) => state.copy);
-  const undoLabel = copy !== null && copy.root === graph.root ? copy.label : undefined;
-  return <ManuscriptNavigator graph={graph} undoLabel={undoLabel} callbacks={kCallbacks} />;
-}
+  if (manuscript === undefined || chapters === undefined || expandedChapterIds === undefined) return null;
+  const undoLabel = copy !== null && copy.root === root ? copy.label : undefined;
+  return (
+    <ManuscriptNavigator
+      manuscript={manuscript}
+      chapters={chapters}
+      expandedChapterIds={expandedChapterIds}
+      activeSceneId={activeSceneId}
+      undoLabel={undoLabel}
+      callbacks={kCallbacks}
+    />
+  );
+});

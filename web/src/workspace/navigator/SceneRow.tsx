@@ -1,11 +1,12 @@
 // One scene in the navigator. A chapter's scene can be renamed (double click),
 // moved up or down and deleted; a loose scene can only be chosen and moved.
-import type { Chapter, Scene } from "../../project";
+import { memo } from "react";
+import { useProjectStore, type Chapter } from "../../project";
 import { MoveSceneSelect } from "./MoveSceneSelect";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 
 type Props = {
-  scene: Scene;
+  sceneId: string;
   /** The chapter whose order lists the scene; undefined in the loose scenes. */
   chapterId: string | undefined;
   active: boolean;
@@ -13,7 +14,13 @@ type Props = {
   callbacks: NavigatorCallbacks;
 };
 
-export function SceneRow({ scene, chapterId, active, chapters, callbacks }: Props) {
+/**
+ * Reads only its scene's title from the store, so that typing in the scene (which
+ * replaces its record) leaves the row alone. Nothing for an id without a record.
+ */
+export const SceneRow = memo(function SceneRow({ sceneId, chapterId, active, chapters, callbacks }: Props) {
+  const title = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.title);
+  if (title === undefined) return null;
   const loose = chapterId === undefined;
   const classes = ["scene-row", ...(loose ? ["loose-scene-row"] : []), ...(active ? ["active"] : [])];
   return (
@@ -22,30 +29,30 @@ export function SceneRow({ scene, chapterId, active, chapters, callbacks }: Prop
         type="button"
         className="scene-select"
         aria-current={active ? "page" : undefined}
-        onClick={() => callbacks.onChooseScene(scene.id)}
-        onDoubleClick={loose ? undefined : () => callbacks.onRenameScene(scene.id)}
+        onClick={() => callbacks.onChooseScene(sceneId)}
+        onDoubleClick={loose ? undefined : () => callbacks.onRenameScene(sceneId)}
       >
-        {scene.title}
+        {title}
       </button>
       {!loose && (
         <>
-          <button type="button" onClick={() => callbacks.onMoveScene(scene.id, -1)}>
+          <button type="button" onClick={() => callbacks.onMoveScene(sceneId, -1)}>
             ↑
           </button>
-          <button type="button" onClick={() => callbacks.onMoveScene(scene.id, 1)}>
+          <button type="button" onClick={() => callbacks.onMoveScene(sceneId, 1)}>
             ↓
           </button>
-          <button type="button" onClick={() => callbacks.onDeleteScene(scene.id)}>
+          <button type="button" onClick={() => callbacks.onDeleteScene(sceneId)}>
             x
           </button>
         </>
       )}
       <MoveSceneSelect
-        sceneTitle={scene.title}
+        sceneTitle={title}
         chapterId={chapterId}
         chapters={chapters}
-        onMove={(target) => callbacks.onMoveSceneTo(scene.id, target)}
+        onMove={(target) => callbacks.onMoveSceneTo(sceneId, target)}
       />
     </div>
   );
-}
+});

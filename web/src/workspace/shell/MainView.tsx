@@ -2,7 +2,7 @@
 // later build brings keep their place in the frame with a plain notice.
 import type { CSSProperties } from "react";
 import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
-import { SceneEditor, type ImportedFontChoice } from "../editor";
+import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../editor";
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../../document";
 import { NotAvailableYet } from "../placeholder";
@@ -13,7 +13,7 @@ type Props = {
   paragraphFocus: boolean;
   handwritingFont: ImportedFontChoice | null;
   selectionText: string;
-  onContent(sceneId: string, document: RichTextNode): void;
+  onContent(sceneId: string, document: RichTextNode, counts: SceneCounts): void;
   onSelectionText(text: string): void;
   onMode(mode: WorkspaceMode): void;
 };
@@ -55,7 +55,7 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
     <SceneEditor
       key={`${graph.root}\n${scene.id}`}
       content={scene.content}
-      onChange={(document) => onContent(scene.id, document)}
+      onChange={(document, counts) => onContent(scene.id, document, counts)}
       onSelectionText={onSelectionText}
       paragraphFocus={paragraphFocus}
       handwritingFont={handwritingFont}

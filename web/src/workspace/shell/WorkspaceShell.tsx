@@ -74,7 +74,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={420}
           label="Navigator width"
         >
-          <ProjectNavigator graph={graph} />
+          <ProjectNavigator />
         </SidePanel>
         <section className="workspace-section">
           <div className="workspace-tabs-row">
@@ -106,10 +106,10 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={460}
           label="Folio width"
         >
-          <ActiveSceneFolio scene={scene} />
+          <ActiveSceneFolio sceneId={scene.id} />
         </SidePanel>
       </div>
-      <ProjectStatusBar graph={graph} scene={scene} />
+      <ProjectStatusBar sceneTitle={scene.title} sceneWords={scene.statistics.wordCount} chapterId={scene.chapterId} />
       {error !== null && <FailureBanner text={error} onRetry={saveNow} />}
       <WritingSessionRituals />
     </main>

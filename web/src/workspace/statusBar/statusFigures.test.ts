@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectGraph } from "../../project";
 import { manuscriptFixture } from "../manuscript/testing";
-import { spreadText, statusFigures } from "./statusFigures";
+import { chapterWords, spreadText } from "./statusFigures";
 
 /** The fixture with word counts: sc_001 1000, sc_a 234, sc_b 5, sc_l1 20000, sc_l2 7. */
 function counted(): ProjectGraph {
@@ -12,18 +12,13 @@ function counted(): ProjectGraph {
   return { ...graph, scenes };
 }
 
-describe("statusFigures", () => {
+describe("chapterWords", () => {
   it.each([
-    ["a chapter scene", "sc_a", { sceneWords: 234, chapterWords: 1234, projectWords: 21246 }],
-    ["a loose scene", "sc_l1", { sceneWords: 20000, chapterWords: 0, projectWords: 21246 }],
-  ])("counts %s", (_name, id, figures) => {
-    const graph = counted();
-    expect(statusFigures(graph, graph.scenes.get(id)!)).toEqual(figures);
-  });
-
-  it("counts 0 for the chapter of a scene whose chapter is gone", () => {
-    const graph = counted();
-    expect(statusFigures(graph, { ...graph.scenes.get("sc_a")!, chapterId: "ch_gone" }).chapterWords).toBe(0);
+    ["a chapter scene's chapter", "ch_001", 1234],
+    ["a loose scene's (none)", undefined, 0],
+    ["a chapter that is gone", "ch_gone", 0],
+  ])("counts %s", (_name, chapterId, words) => {
+    expect(chapterWords(counted(), chapterId)).toBe(words);
   });
 });
 

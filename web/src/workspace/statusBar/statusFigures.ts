@@ -1,24 +1,12 @@
 // The status bar's figures, read from the stored statistics; nothing is counted here.
-import { manuscriptSceneOrder, type ProjectGraph, type Scene } from "../../project";
+// The project's total is the store's own, kept in step as scenes change.
+import type { ProjectGraph } from "../../project";
 
-export type StatusFigures = { sceneWords: number; chapterWords: number; projectWords: number };
-
-function wordsOf(graph: ProjectGraph, ids: readonly string[]): number {
-  return ids.reduce((sum, id) => sum + (graph.scenes.get(id)?.statistics.wordCount ?? 0), 0);
-}
-
-/**
- * The scene's words; its chapter's over that chapter's order (0 for a loose scene or
- * one whose chapter is gone); the project's over the manuscript order, loose scenes
- * included whatever the book does with them.
- */
-export function statusFigures(graph: ProjectGraph, scene: Scene): StatusFigures {
-  const chapter = scene.chapterId === undefined ? undefined : graph.chapters.get(scene.chapterId);
-  return {
-    sceneWords: scene.statistics.wordCount,
-    chapterWords: chapter === undefined ? 0 : wordsOf(graph, chapter.sceneOrder),
-    projectWords: wordsOf(graph, manuscriptSceneOrder(graph)),
-  };
+/** The words of a chapter over its order; 0 for a loose scene's (undefined) or a chapter that is gone. */
+export function chapterWords(graph: Pick<ProjectGraph, "chapters" | "scenes">, chapterId: string | undefined): number {
+  const chapter = chapterId === undefined ? undefined : graph.chapters.get(chapterId);
+  if (chapter === undefined) return 0;
+  return chapter.sceneOrder.reduce((sum, id) => sum + (graph.scenes.get(id)?.statistics.wordCount ?? 0), 0);
 }
 
 /** A count with the digit grouping of the user's locale. */

@@ -1,0 +1,86 @@
+// What renders again in the workspace of a long novel (100 chapters of 6 scenes, all
+// expanded, folio and status bar shown) when the writer types, chooses a scene or
+// renames one: the components each commit ran, as React reports them.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+
+import { useBrowserFixture } from "./fixture.mjs";
+import { workspacePageLoader } from "./testPageBundle.mjs";
+
+const paragraph = (words) => ({ type: "paragraph", content: [{ type: "text", text: Array(words).fill("word").join(" ") }] });
+const activeScene = { type: "doc", content: Array.from({ length: 20 }, () => paragraph(50)) };
+
+// The navigator's parts, one per chapter or scene: typing must pass them by.
+const kNavigatorParts = ["ChapterNode", "SceneRow", "MoveSceneSelect"];
+
+const app = useBrowserFixture({
+  host: false,
+  async setUp({ page }) {
+    const load = await workspacePageLoader();
+    await load(page);
+  },
+});
+
+const call = (name, ...args) => app.page.evaluate(([n, a]) => window.__vwWorkspace[n](...a), [name, args]);
+
+async function mountNovel() {
+  await call("mount", activeScene);
+  await call("focusEnd");
+  await app.page.waitForSelector(".scene-row.active");
+  await call("takeRendered");
+}
+
+/** Presses `key` and gives back the names of the components rendered for it, with the scene of each navigator part. */
+async function rendersOfKey(key) {
+  await app.page.keyboard.press(key);
+  // Two frames: the store's change and anything it schedules have been committed.
+  await app.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return call("takeRendered");
+}
+
+describe("typing in a long novel", () => {
+  it("renders no navigator row and no folio part again, whatever the key does to the counts", async () => {
+    await mountNovel();
+    // A letter that starts a word, a space, a letter inside a word, Enter, Backspace.
+    for (const key of ["x", "Space", "y", "z", "Enter", "Backspace"]) {
+      const rendered = await rendersOfKey(key);
+      const names = rendered.map((part) => part.name);
+      assert.ok(names.includes("SceneEditor"), `the editor took ${key}`);
+      assert.deepEqual(
+        names.filter((name) => kNavigatorParts.includes(name) || name.includes("Folio") || name === "SceneDetails"),
+        [],
+        `after ${key}`,
+      );
+    }
+    const words = await call("projectWords");
+    assert.equal(words.running, words.summed);
+    assert.match(await app.page.locator(".status-bar").innerText(), new RegExp(`Project ${words.summed.toLocaleString("en-US")}`));
+  });
+
+  it("renders the status bar again exactly when a figure it shows moves", async () => {
+    await mountNovel();
+    const statusBarRenders = async (key) => (await rendersOfKey(key)).filter((part) => part.name === "StatusBar").length;
+    assert.equal(await statusBarRenders("Space"), 1, "no new word, but the save status turns unsaved");
+    assert.equal(await statusBarRenders("a"), 1, "a new word");
+    assert.equal(await statusBarRenders("b"), 0, "the same word grows");
+    assert.equal(await statusBarRenders("Space"), 0, "a space adds no word");
+    assert.equal(await statusBarRenders("c"), 1, "a new word");
+  });
+
+  it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row on a rename", async () => {
+    await mountNovel();
+    await call("chooseScene", "sc_42_3");
+    const chosen = (await call("takeRendered")).filter((part) => kNavigatorParts.includes(part.name));
+    assert.deepEqual(
+      chosen.filter((part) => part.name === "SceneRow").map((part) => part.sceneId).sort(),
+      ["sc_0_0", "sc_42_3"],
+    );
+    assert.equal(chosen.filter((part) => part.name === "ChapterNode").length, 2);
+    assert.equal(await app.page.locator(".scene-row.active .scene-select").innerText(), "Scene 4 of Chapter 43");
+
+    await call("renameScene", "sc_7_5", "The Ferry");
+    const renamed = (await call("takeRendered")).filter((part) => part.name === "SceneRow");
+    assert.deepEqual(renamed.map((part) => part.sceneId), ["sc_7_5"]);
+    assert.equal(await app.page.locator(".scene-select", { hasText: "The Ferry" }).count(), 1);
+  });
+});
