@@ -2,6 +2,7 @@
 // the real command wrappers and the real confirmation, and results as plain JSON.
 import { confirm, invoke } from "../src/app";
 import type { ProjectGraph } from "../src/project";
+import type { ProjectCommands } from "../src/records";
 import { createProjectOnDisk, loadProject, migrateProject, type ProjectLoadResult } from "../src/project";
 
 function plainGraph(graph: ProjectGraph) {
@@ -40,8 +41,8 @@ const loading = {
       const load = await loadProject(root);
       return { ms: performance.now() - start, chapters: load.graph.chapters.size, scenes: load.graph.scenes.size };
     }),
-  /** The benchmark's baseline: the same files read raw, eight in flight as the loader keeps them, nothing parsed. */
-  timeRawReads: (root: string, paths: string[]) =>
+  /** The benchmark's baseline: the same files read raw, `inFlight` at a time (eight, as the loader keeps them), nothing parsed. */
+  timeRawReads: (root: string, paths: string[], inFlight = 8) =>
     settle(async () => {
       const start = performance.now();
       const queue = [...paths];
@@ -50,8 +51,25 @@ const loading = {
           await invoke("read_project_file", { root, relativePath: next });
         }
       };
-      await Promise.all(Array.from({ length: 8 }, worker));
+      await Promise.all(Array.from({ length: inFlight }, worker));
       return { ms: performance.now() - start, files: paths.length };
+    }),
+  /** The page's own work in an opening: the loader over the project's texts read beforehand, each read answered at once. */
+  timeOpenFromMemory: (root: string, paths: string[]) =>
+    settle(async () => {
+      const texts = new Map<string, string>();
+      for (const relativePath of paths) texts.set(relativePath, await invoke<string>("read_project_file", { root, relativePath }));
+      const commands = {
+        readProjectFile: async (_root: string, relativePath: string) => {
+          const text = texts.get(relativePath);
+          if (text === undefined) throw `Project file '${relativePath}' not found or unreadable`;
+          return text;
+        },
+        recoverProjectTransactions: async () => ({ replayed: 0, setAside: [], blocked: [] }),
+      } as unknown as ProjectCommands;
+      const start = performance.now();
+      await loadProject(root, commands);
+      return { ms: performance.now() - start };
     }),
 };
 

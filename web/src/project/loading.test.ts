@@ -202,6 +202,13 @@ describe("opening a current project", () => {
     await expect(loadProject(root, commands)).rejects.toThrow("Missing referenced chapter: ch_001");
   });
 
+  it("stops on a scene file that holds another scene", async () => {
+    const commands = await currentProject();
+    const scene = { ...json(commands, "manuscript/scenes/scene-sc_001.json"), id: "sc_other" };
+    commands.files.set("manuscript/scenes/scene-sc_001.json", JSON.stringify(scene));
+    await expect(loadProject(root, commands)).rejects.toThrow("Missing referenced scene: sc_001");
+  });
+
   it.each<[string, "loose" | "ch_001", string]>([
     ["first loose scene", "loose", "sc_loose"],
     ["first chapter's scene without loose ones", "ch_001", "sc_001"],

@@ -10,6 +10,7 @@ import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
 import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
+import { withEntry } from "./overlayMap";
 import { countProjectWords, projectWordsAfter } from "./projectWords";
 import { nativeSaveCommands, saveDirtyParts, type SaveCommands } from "./saveDirtyParts";
 import type { Scene, SceneStatistics } from "./scene";
@@ -82,10 +83,6 @@ export type ProjectStoreState = DirtyMarks & {
 };
 
 type HeldPart = "media" | "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
-
-function withEntry<K, V>(map: ReadonlyMap<K, V>, key: K, value: V): Map<K, V> {
-  return new Map(map).set(key, value);
-}
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);

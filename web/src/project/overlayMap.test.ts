@@ -1,0 +1,48 @@
+import { describe, expect, it } from "vitest";
+import { withEntry } from "./overlayMap";
+
+const plain = (size: number) => new Map(Array.from({ length: size }, (_, i) => [`k${i}`, i]));
+
+describe("withEntry", () => {
+  it.each([
+    ["one key again and again", Array.from({ length: 50 }, (_, i) => ["k3", 100 + i] as const)],
+    ["a few keys in turn", Array.from({ length: 20 }, (_, i) => [`k${i % 4}`, 100 + i] as const)],
+    ["more keys than an overlay holds", Array.from({ length: 80 }, (_, i) => [`k${i}`, 100 + i] as const)],
+    ["a key not there yet, then replaced", [["new", 1], ["k0", 7], ["new", 2]] as const],
+  ])("reads, iterates and copies as a plain Map after %s", (_name, changes) => {
+    const original = plain(100);
+    const before = [...original];
+    let map: Map<string, number> = original;
+    const expected = new Map(original);
+    const seen: Array<Map<string, number>> = [];
+    for (const [key, value] of changes) {
+      const previous = [...map];
+      const next = withEntry(map, key, value);
+      expect([...map]).toEqual(previous); // the map given stays as it was
+      expected.set(key, value);
+      map = next;
+      seen.push(map);
+    }
+    expect(map.size).toBe(expected.size);
+    expect([...map]).toEqual([...expected]);
+    expect([...map.keys()]).toEqual([...expected.keys()]);
+    expect([...map.values()]).toEqual([...expected.values()]);
+    expect(Object.fromEntries(map)).toEqual(Object.fromEntries(expected));
+    for (const key of expected.keys()) expect([map.has(key), map.get(key)]).toEqual([true, expected.get(key)]);
+    expect(map.has("absent")).toBe(false);
+    const visited: Array<[string, number]> = [];
+    map.forEach((value, key) => visited.push([key, value]));
+    expect(visited).toEqual([...expected]);
+    expect(new Map(map)).toEqual(expected);
+    expect([...original]).toEqual(before);
+    expect(new Set(seen).size).toBe(seen.length);
+  });
+
+  it("refuses to be changed in place", () => {
+    const map = withEntry(plain(3), "k1", 9);
+    expect(() => map.set("k2", 1)).toThrow(TypeError);
+    expect(() => map.delete("k2")).toThrow(TypeError);
+    expect(() => map.clear()).toThrow(TypeError);
+    expect(map.get("k2")).toBe(2);
+  });
+});
