@@ -2,6 +2,7 @@
 // alone, held by a small owner that keeps its document as the project store would,
 // and a bare tiptap editor for the typing benchmark's baseline.
 import "../src/styles";
+import { installLatencyProbe } from "./latencyProbe";
 import { Editor } from "@tiptap/core";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useState } from "react";
@@ -83,23 +84,7 @@ const editorPage = {
     log.changes = [];
     log.selections = [];
   },
-  /**
-   * Records, for every key press from now on, the time from the event to the end of
-   * the next frame it could paint: a task queued from the frame's animation callback
-   * runs only after that frame's rendering is done.
-   */
-  installLatencyProbe() {
-    const samples: number[] = [];
-    window.addEventListener(
-      "keydown",
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => setTimeout(() => samples.push(performance.now() - start), 0));
-      },
-      { capture: true },
-    );
-    (window as unknown as { __vwLatency: number[] }).__vwLatency = samples;
-  },
+  installLatencyProbe,
 };
 
 (window as unknown as { __vwEditor: typeof editorPage }).__vwEditor = editorPage;

@@ -5,6 +5,7 @@
 // First of all, so that React finds it as it loads.
 import { takeRendered } from "./commitObserver";
 import "../src/styles";
+import { installLatencyProbe } from "./latencyProbe";
 import { Editor } from "@tiptap/core";
 import { StarterKit } from "@tiptap/starter-kit";
 import { createRoot, type Root } from "react-dom/client";
@@ -105,19 +106,7 @@ const workspacePage = {
   renameScene(id: string, title: string) {
     flushSync(() => useProjectStore.getState().updateScene(id, { title }));
   },
-  /** Records, for every key press from now on, the time from the event to the end of the next frame it could paint. */
-  installLatencyProbe() {
-    const samples: number[] = [];
-    window.addEventListener(
-      "keydown",
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => setTimeout(() => samples.push(performance.now() - start), 0));
-      },
-      { capture: true },
-    );
-    (window as unknown as { __vwLatency: number[] }).__vwLatency = samples;
-  },
+  installLatencyProbe,
 };
 
 (window as unknown as { __vwWorkspace: typeof workspacePage }).__vwWorkspace = workspacePage;
