@@ -27,13 +27,14 @@ constexpr CommandSpec kCommands[] = {
     command<project::commands::initialize_project>(
         "initialize_project", {kRoot, {"projectJson"}, {"sceneJson"}, {"sessionJson"}}, R::kNull),
     command<project::commands::ensure_new_project>("ensure_new_project", {kRoot}, R::kNull),
-    command<project::commands::read_project_file>(
-        "read_project_file", {kRoot, {"relativePath"}}, R::kString),
+    reads_only(command<project::commands::read_project_file>(
+        "read_project_file", {kRoot, {"relativePath"}}, R::kString)),
     command<project::commands::write_project_file>(
         "write_project_file", {kRoot, {"relativePath"}, {"contents"}}, R::kNull),
     command<project::commands::delete_project_file>(
         "delete_project_file", {kRoot, {"relativePath"}}, R::kNull),
-    command<project::commands::list_project_files>("list_project_files", {kRoot}, R::kStringList),
+    reads_only(command<project::commands::list_project_files>(
+        "list_project_files", {kRoot}, R::kStringList)),
     command<project::commands::atomic_write_project_files>(
         "atomic_write_project_files",
         {kRoot, {"projectJson"}, {"sceneRelativePath"}, {"sceneJson"}}, R::kNull),

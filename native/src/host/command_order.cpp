@@ -1,19 +1,16 @@
-// The one list of read commands, and the gate that lets reads overlap.
+// Which commands are reads (as the command table marks them), and the gate that lets
+// reads overlap.
 #include "host/command_order.h"
 
-#include <array>
 #include <string_view>
+
+#include "app_commands.h"
 
 namespace vw::host {
 
 bool is_read_command(std::string_view name) {
-  // Commands whose bodies open files for reading only and never replay a journal.
-  static constexpr std::array<std::string_view, 2> kReads = {"read_project_file",
-                                                             "list_project_files"};
-  for (std::string_view read : kReads) {
-    if (name == read) return true;
-  }
-  return false;
+  const CommandSpec* command = builtin_command_table().find(name);
+  return command != nullptr && command->reads_only;
 }
 
 CommandGate::Place CommandGate::arrive(bool read, const std::function<void()>& at_arrival) {

@@ -13,8 +13,9 @@
 
 namespace vw::host {
 
-// True for a command whose body only reads the disk and so may run beside another
-// read. Every name not listed, plugin commands included, counts as a write.
+// True for a command the command table marks `reads_only`: its body only reads the
+// disk, so it may run beside another read. Every other name, plugin commands and
+// unknown names included, counts as a write.
 bool is_read_command(std::string_view name);
 
 // A first-in, first-out gate between readers and writers.

@@ -119,6 +119,9 @@ struct CommandSpec {
   ResultKind result = ResultKind::kNull;
   std::string_view result_record;  // the record's name for kRecord and kRecordList
   BodyInvoker body = nullptr;      // nullptr: not built yet
+  // The body only reads the disk (and replays no journal), so the hosts may run it
+  // beside other such commands; every other command runs alone in arrival order.
+  bool reads_only = false;
 
   constexpr std::span<const KeySpec> key_list() const { return {keys.data(), key_count}; }
 };
@@ -269,6 +272,12 @@ consteval CommandSpec command(std::string_view name, std::initializer_list<KeySp
     }
     spec.body = &invoke_body<Body>;
   }
+  return spec;
+}
+
+// Marks a table entry as one whose body only reads: `reads_only(command<...>(...))`.
+consteval CommandSpec reads_only(CommandSpec spec) {
+  spec.reads_only = true;
   return spec;
 }
 
