@@ -21,7 +21,11 @@ const kBuiltInDisplays: readonly [string, DisplaySource, DisplayAction, string][
   ["study.placesPainting", "placeImage", "openPlaces", "Open displayed Place"],
 ];
 
-function regionEffect(study: BuiltInStudy, region: PackageRegion, address: (path: string) => string): TemplateEffect | undefined {
+function regionEffect(
+  study: BuiltInStudy,
+  region: PackageRegion,
+  address: (path: string) => string,
+): TemplateEffect | undefined {
   const rect = { ...region.bounds };
   const clipPolygon = clipPolygonOf(region);
   if (region.type === "candleFlame") {

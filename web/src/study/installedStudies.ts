@@ -172,7 +172,11 @@ function dynamicDisplaysOf(
   return displays;
 }
 
-function lightEffect(region: PackageRegion, kind: "fireplace" | "lighthouse", address: (path: string) => string): TemplateEffect {
+function lightEffect(
+  region: PackageRegion,
+  kind: "fireplace" | "lighthouse",
+  address: (path: string) => string,
+): TemplateEffect {
   return withoutUndefined({
     id: kind,
     type: kind,
@@ -185,8 +189,14 @@ function lightEffect(region: PackageRegion, kind: "fireplace" | "lighthouse", ad
   });
 }
 
-function effectsOf(regions: readonly PackageRegion[], manifest: StudyManifest, address: (path: string) => string): TemplateEffect[] {
-  const fires = regions.filter((region) => region.type === "fireAnimation").map((region) => lightEffect(region, "fireplace", address));
+function effectsOf(
+  regions: readonly PackageRegion[],
+  manifest: StudyManifest,
+  address: (path: string) => string,
+): TemplateEffect[] {
+  const fires = regions
+    .filter((region) => region.type === "fireAnimation")
+    .map((region) => lightEffect(region, "fireplace", address));
   const lighthouse = regions.find((region) => region.type === "lighthouseLight");
   const candles = regions.flatMap((region): TemplateEffect[] => {
     if (region.type !== "candleFlame") return [];
@@ -217,7 +227,10 @@ function effectsOf(regions: readonly PackageRegion[], manifest: StudyManifest, a
   return [...fires, ...(lighthouse ? [lightEffect(lighthouse, "lighthouse", address)] : []), ...candles];
 }
 
-function characterFrameOf(regions: readonly PackageRegion[], address: (path: string) => string): CharacterFrameOverlay[] {
+function characterFrameOf(
+  regions: readonly PackageRegion[],
+  address: (path: string) => string,
+): CharacterFrameOverlay[] {
   const portrait = regions.find((region) => region.type === "characterPortrait");
   if (!portrait) return [];
   return [

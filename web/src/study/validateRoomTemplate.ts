@@ -69,7 +69,11 @@ function overlapIssues(hotspots: readonly TemplateHotspot[]): TemplateIssue[] {
   hotspots.forEach((earlier, at) => {
     for (const later of hotspots.slice(at + 1)) {
       if (hotspotOverlapRatio(earlier, later) > kHeavyOverlap) {
-        issues.push({ severity: "warning", code: "heavy-overlap", message: `${earlier.id} heavily overlaps ${later.id}` });
+        issues.push({
+          severity: "warning",
+          code: "heavy-overlap",
+          message: `${earlier.id} heavily overlaps ${later.id}`,
+        });
       }
     }
   });
@@ -78,7 +82,12 @@ function overlapIssues(hotspots: readonly TemplateHotspot[]): TemplateIssue[] {
 
 /** A drive letter with a separator, a UNC or protocol-relative start, or a file: address. */
 function isAbsoluteAddress(address: string): boolean {
-  return /^[a-z]:[\\/]/i.test(address) || address.startsWith("\\\\") || address.startsWith("//") || /^file:/i.test(address);
+  return (
+    /^[a-z]:[\\/]/i.test(address) ||
+    address.startsWith("\\\\") ||
+    address.startsWith("//") ||
+    /^file:/i.test(address)
+  );
 }
 
 function absolutePathIssues(template: RoomTemplate): TemplateIssue[] {
