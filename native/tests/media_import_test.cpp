@@ -197,23 +197,17 @@ TEST_F(MediaImportTest, ADuplicateIsFoundBeforeDecodingAndWritesNothing) {
   const MediaAsset held = imported(first);
   const auto before = tree(project_.path());
   const std::vector<ExistingHash> existing = {
-      {"img_other", "0000"},
-      {"img_case", testing::png_chunk("", "").substr(0, 0) + "X"},
-      {held.id, held.content_hash},
-      {"img_later", held.content_hash}};
-  // The same content under another name is still the same image.
+      {"img_other", "0000"}, {held.id, held.content_hash}, {"img_later", held.content_hash}};
+  // The same content under another name is still the same image; the first match wins.
   EXPECT_EQ(import_error(make("copy.png", bytes), existing), "DUPLICATE:" + held.id);
-  // Upper-case digits are another text.
+  // Before the decode: a damaged file whose hash is known is a duplicate.
+  const std::string damaged = make("damaged.png", bytes.substr(0, 50));
+  EXPECT_EQ(import_error(damaged, {{"img_damaged", sha256sum(damaged)}}), "DUPLICATE:img_damaged");
+  EXPECT_EQ(tree(project_.path()), before);
+  // The hash is compared as exact text: upper-case digits are another hash.
   std::string upper = held.content_hash;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_TRUE(import({first}, {{"img_upper", upper}}).ok());
-  // Before the decode: a damaged file whose hash is known is a duplicate.
-  const std::string damaged = bytes.substr(0, 50);
-  put(picked_ / "damaged.png", damaged);
-  EXPECT_EQ(import_error((picked_ / "damaged.png").string(),
-                         {{"img_damaged", sha256sum(picked_ / "damaged.png")}}),
-            "DUPLICATE:img_damaged");
-  (void)before;
+  EXPECT_TRUE(import(first, {{"img_upper", upper}}).ok());
 }
 
 // ---- What an import stores and answers -------------------------------------------
@@ -430,7 +424,6 @@ TEST_F(MediaImportTest, AReplacementRenewsTheContentAndKeepsTheUsersKeys) {
   EXPECT_EQ(r.thumbnail_path, held.thumbnail_path);
   EXPECT_EQ(r.mime_type, "image/jpeg");
   EXPECT_EQ(r.byte_size, jpeg.size());
-  EXPECT_EQ(std::tie(r.width, r.height), std::tie(*&r.width, *&r.height));
   EXPECT_EQ(r.width, 64u);
   EXPECT_EQ(r.height, 16u);
   EXPECT_EQ(r.aspect_ratio, 4.0);
