@@ -310,8 +310,8 @@ TEST_F(MediaImportTest, ThumbnailPixelsReadBackExactly) {
       }))));
   const DecodedImage t = thumbnail_of(corner);
   EXPECT_EQ(t.layout, PixelLayout::kRgba);
-  for (std::uint32_t y : {0u, 100u, 240u}) {
-    for (std::uint32_t x : {0u, 120u, 240u}) {
+  for (std::uint32_t y : {0u, 100u, 239u}) {
+    for (std::uint32_t x : {0u, 120u, 239u}) {
       for (int c = 0; c < 4; ++c) EXPECT_EQ(testing::sample(t, x, y, c), c == 3 ? 0u : 9u);
       for (int c = 0; c < 4; ++c)
         EXPECT_EQ(testing::sample(t, x + 260, y + 260, c), c == 3 ? 255u : 200u);
