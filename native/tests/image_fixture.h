@@ -85,6 +85,36 @@ inline std::string jpeg_of(const DecodedImage& image, int quality = 90) {
   return bytes;
 }
 
+// A JPEG of w × h pixels of one CMYK colour, as stored (libjpeg writes the Adobe
+// marker, so readers take the values as inverted).
+inline std::string cmyk_jpeg(std::uint32_t w, std::uint32_t h, const std::uint8_t (&cmyk)[4]) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = w;
+  info.image_height = h;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * 4);
+  for (std::uint32_t x = 0; x < w; ++x) std::memcpy(&row[x * 4], cmyk, 4);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  free(out);
+  return bytes;
+}
+
 // A WebP of 8-bit RGB or RGBA pixels: lossy or lossless.
 inline std::string webp_of(const DecodedImage& image, bool lossless) {
   std::uint8_t* out = nullptr;

@@ -134,6 +134,17 @@ TEST(JpegDecode, GreyStaysGreyAndColourIsRgb) {
   EXPECT_EQ(colour.value().height, 10u);
 }
 
+TEST(JpegDecode, CmykBecomesRgb) {
+  // Inverted (Adobe) values: 255 is no ink, so C=0 M=255 Y=255 K=255 stored as
+  // 0, 255, 255, 255 reads as full cyan ink: red 0, green and blue full.
+  auto decoded = decode_image(testing::cmyk_jpeg(16, 8, {0, 255, 255, 255}));
+  ASSERT_TRUE(decoded.ok()) << decoded.error();
+  EXPECT_EQ(decoded.value().layout, PixelLayout::kRgb);
+  EXPECT_LE(sample(decoded.value(), 3, 3, 0), 3u);
+  EXPECT_GE(sample(decoded.value(), 3, 3, 1), 252u);
+  EXPECT_GE(sample(decoded.value(), 3, 3, 2), 252u);
+}
+
 TEST(WebpDecode, LosslessPixelsAndAlphaComeBackExactly) {
   for (PixelLayout layout : {PixelLayout::kRgb, PixelLayout::kRgba}) {
     // No fully transparent pixel: the simple encoder may change the colour under one.

@@ -336,24 +336,38 @@ TEST_F(MediaImportTest, AThumbnailThatCannotBeWrittenLeavesAWorkingImage) {
 TEST_F(MediaImportTest, FailedWritesLeaveNoTemporarySibling) {
   const std::string source = make("a.png", png_of(pattern(20, 10, PixelLayout::kRgb)));
   struct Case {
+    const char* command;
     FsOp op;
-    std::uint64_t nth;
     std::string error;
   };
-  for (const Case& c :
-       {Case{FsOp::kWrite, 1, "Could not copy image: No space left on device (os error 28)"},
-        Case{FsOp::kFsync, 1, "Could not copy image: No space left on device (os error 28)"},
-        Case{FsOp::kRename, 1,
-             "Could not finish image import: No space left on device (os error 28)"}}) {
+  const std::string enospc = "No space left on device (os error 28)";
+  const std::vector<Case> cases = {
+      {"import", FsOp::kWrite, "Could not copy image: " + enospc},
+      {"import", FsOp::kFsync, "Could not copy image: " + enospc},
+      {"import", FsOp::kRename, "Could not finish image import: " + enospc},
+      {"replace", FsOp::kWrite, "Could not copy replacement: " + enospc},
+      {"replace", FsOp::kFsync, "Could not copy replacement: " + enospc},
+      {"replace", FsOp::kRename, "Could not finish replacement: " + enospc},
+      {"regenerate", FsOp::kWrite, "Could not create thumbnail: " + enospc},
+      {"regenerate", FsOp::kRename, "Could not finish thumbnail: " + enospc},
+  };
+  for (const Case& c : cases) {
     TempFolder project;
-    // The folders exist, so the only flush is the copy's own.
+    // The folders exist, so the only flush before the rename is the copy's own.
     sfs::create_directories(project / "media/originals");
+    sfs::create_directories(project / "media/thumbnails");
+    put(project / kHeld.relative_path, png_of(pattern(8, 8, PixelLayout::kRgb)));
+    const auto before = tree(project.path());
     FaultFs faults(real_fs());
-    faults.fail_nth(c.op, c.nth, ENOSPC);
-    auto result = import_project_image(project.str(), source, {}, faults);
-    ASSERT_FALSE(result.ok()) << fs_op_name(c.op);
+    faults.fail_nth(c.op, 1, ENOSPC);
+    const std::string command = c.command;
+    auto result = command == "import" ? import_project_image(project.str(), source, {}, faults)
+                  : command == "replace"
+                      ? replace_project_image(project.str(), kHeld, source, faults)
+                      : regenerate_project_thumbnail(project.str(), kHeld, faults);
+    ASSERT_FALSE(result.ok()) << c.command << " " << fs_op_name(c.op);
     EXPECT_EQ(result.error(), c.error);
-    EXPECT_TRUE(files_in(project / "media/originals").empty()) << fs_op_name(c.op);
+    EXPECT_EQ(tree(project.path()), before) << c.command << " " << fs_op_name(c.op);
   }
 }
 
