@@ -61,6 +61,60 @@ export const RichTextNode = z
   .pipe(richTextNodeShape);
 export type RichTextNode = RichTextNodeShape;
 
+const kNodeKeys = new Set(["type", "attrs", "text", "marks", "content"]);
+const kMarkKeys = new Set(["type", "attrs"]);
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+/** Only own keys out of `known`, none of them holding undefined. */
+const hasOnlyKeys = (value: Record<string, unknown>, known: ReadonlySet<string>) =>
+  Object.keys(value).every((key) => known.has(key) && value[key] !== undefined);
+
+/** Attributes whose values are all plain JSON scalars: one level, nothing to drop. */
+function hasScalarAttrs(holder: Record<string, unknown>): boolean {
+  if (holder.attrs === undefined) return true;
+  if (!isObject(holder.attrs)) return false;
+  for (const key of Object.keys(holder.attrs)) {
+    const value = holder.attrs[key];
+    if (key === "__proto__" || (value !== null && typeof value === "object") || value === undefined) return false;
+  }
+  return true;
+}
+
+/**
+ * Whether `value` is a tree that `RichTextNode` accepts and reads back as it stands:
+ * only known keys, each of its kind, attributes of scalars only, within the depth
+ * limit. Checked in one walk without building anything, which is what makes opening
+ * a long manuscript cheap. False says nothing about validity: the schema decides then.
+ */
+export function isPlainRichTextNode(value: unknown): value is RichTextNode {
+  const stack: Array<[unknown, number]> = [[value, 1]];
+  while (stack.length > 0) {
+    const [node, level] = stack.pop()!;
+    if (!isObject(node) || !hasOnlyKeys(node, kNodeKeys)) return false;
+    if (typeof node.type !== "string" || node.type.length === 0) return false;
+    if (node.text !== undefined && typeof node.text !== "string") return false;
+    if (!hasScalarAttrs(node)) return false;
+    // The deepest object below a node is a mark's attributes, two levels down.
+    let below = node.attrs === undefined ? 0 : 1;
+    if (node.marks !== undefined) {
+      if (!Array.isArray(node.marks)) return false;
+      for (const mark of node.marks) {
+        if (!isObject(mark) || !hasOnlyKeys(mark, kMarkKeys) || typeof mark.type !== "string") return false;
+        if (!hasScalarAttrs(mark)) return false;
+        below = Math.max(below, mark.attrs === undefined ? 1 : 2);
+      }
+    }
+    if (level + below > kMaxDocumentDepth) return false;
+    if (node.content !== undefined) {
+      if (!Array.isArray(node.content)) return false;
+      for (const child of node.content) stack.push([child, level + 1]);
+    }
+  }
+  return true;
+}
+
 /** A rich-text document whose root is a "doc" (failing with zod's generic message). */
 export const RichTextDocument = RichTextNode.refine((node) => node.type === "doc");
 

@@ -25,7 +25,7 @@ import { journalNotices } from "./journalReport";
 import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
-import { Scene, scenePath } from "./scene";
+import { readScene, scenePath } from "./scene";
 import { defaultSession, kSessionPath, Session } from "./session";
 import { graphFromLegacyV1, upgradeGraphToV5 } from "./upgrade";
 import { validated } from "./validation";
@@ -264,7 +264,7 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
   const chapters = new Map(chapterList.map((chapter) => [chapter.id, chapter]));
   const sceneIds = [...manifest.manuscript.looseSceneOrder, ...chapterList.flatMap((chapter) => chapter.sceneOrder)];
   const sceneList = await readEach(commands, root, sceneIds.map(scenePath), (text) =>
-    validated(Scene, parseProjectJson(text)),
+    readScene(parseProjectJson(text)),
   );
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];

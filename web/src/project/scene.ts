@@ -1,7 +1,8 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
-import { newSceneDocument, RichTextDocument, RichTextNode } from "../document";
-import { IsoTimestamp, UniqueIdList } from "../records";
+import { isPlainRichTextNode, newSceneDocument, RichTextDocument, RichTextNode } from "../document";
+import { IsoTimestamp, isIsoTimestamp, isUniqueIdList, UniqueIdList } from "../records";
+import { validated } from "./validation";
 
 export const SceneStatus = z.enum(["idea", "draft", "revised", "final"]);
 export type SceneStatus = z.infer<typeof SceneStatus>;
@@ -52,6 +53,71 @@ export const Scene = z.object({
   updatedAt: IsoTimestamp,
 });
 export type Scene = z.infer<typeof Scene>;
+
+const kSceneKeys = new Set(Object.keys(Scene.shape));
+const kSceneStatuses = new Set<unknown>(SceneStatus.options);
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+const hasOnlyKeys = (value: Record<string, unknown>, known: Iterable<string>) => {
+  const allowed = new Set(known);
+  return Object.keys(value).every((key) => allowed.has(key) && value[key] !== undefined);
+};
+const isStringList = (value: unknown) => {
+  if (!Array.isArray(value)) return false;
+  for (let index = 0; index < value.length; index++) if (typeof value[index] !== "string") return false;
+  return true;
+};
+const isOptionalString = (value: unknown) => value === undefined || typeof value === "string";
+const isNonEmptyString = (value: unknown) => typeof value === "string" && value.length > 0;
+const isCount = (value: unknown) => Number.isSafeInteger(value) && (value as number) >= 0;
+const isTimestamp = (value: unknown) => typeof value === "string" && isIsoTimestamp(value);
+const isDocument = (value: unknown) => isPlainRichTextNode(value) && value.type === "doc";
+
+/**
+ * Whether `value` is a scene record that `Scene` accepts and reads back as it stands
+ * (every key known, present where required, of its kind). A long manuscript opens
+ * thousands of them, so the common case is checked in one pass without building a
+ * copy; false says nothing about validity, and the schema decides then.
+ */
+function isPlainScene(value: unknown): value is Scene {
+  if (!isObject(value) || !hasOnlyKeys(value, kSceneKeys)) return false;
+  const { media, world, statistics } = value;
+  return (
+    value.schemaVersion === 5 &&
+    isNonEmptyString(value.id) &&
+    isOptionalString(value.chapterId) &&
+    isNonEmptyString(value.title) &&
+    isOptionalString(value.synopsis) &&
+    kSceneStatuses.has(value.status) &&
+    isStringList(value.tags) &&
+    isObject(media) &&
+    hasOnlyKeys(media, ["mediaIds", "primaryMediaId"]) &&
+    isUniqueIdList(media.mediaIds) &&
+    (media.primaryMediaId === undefined ||
+      (typeof media.primaryMediaId === "string" && media.mediaIds.includes(media.primaryMediaId))) &&
+    isObject(world) &&
+    hasOnlyKeys(world, Object.keys(SceneWorldLinks.shape)) &&
+    Object.keys(SceneWorldLinks.shape).every((key) => isUniqueIdList(world[key])) &&
+    isDocument(value.content) &&
+    (value.notes === undefined || isDocument(value.notes)) &&
+    isObject(statistics) &&
+    hasOnlyKeys(statistics, ["wordCount", "characterCount"]) &&
+    isCount(statistics.wordCount) &&
+    isCount(statistics.characterCount) &&
+    isTimestamp(value.createdAt) &&
+    isTimestamp(value.updatedAt)
+  );
+}
+
+/**
+ * `json` read as a scene record, exactly as `validated(Scene, json)` reads it: a
+ * record already in the schema's form is taken as it is (keys in its own order),
+ * anything else goes through the schema, whose error is thrown.
+ */
+export function readScene(json: unknown): Scene {
+  return isPlainScene(json) ? json : validated(Scene, json);
+}
 
 /** A new empty draft scene in `chapterId` (a loose scene when undefined), made at `at`. */
 export function newScene(id: string, chapterId: string | undefined, title: string, at: string): Scene {

@@ -54,6 +54,17 @@ function hasNoRepeats(ids: readonly string[]): boolean {
   return new Set(ids).size === ids.length;
 }
 
+/** Whether `value` is what `UniqueIdList` accepts: a list of non-empty strings, none twice. */
+export function isUniqueIdList(value: unknown): value is string[] {
+  if (!Array.isArray(value)) return false;
+  // An indexed loop, not every(): a hole in the list must count as a missing id.
+  for (let index = 0; index < value.length; index++) {
+    const id: unknown = value[index];
+    if (typeof id !== "string" || id.length === 0) return false;
+  }
+  return hasNoRepeats(value);
+}
+
 /** A list of non-empty ids in which no id appears twice ("Duplicate IDs"). */
 export const UniqueIdList = z.array(z.string().min(1)).refine(hasNoRepeats, { message: "Duplicate IDs" });
 export type UniqueIdList = z.infer<typeof UniqueIdList>;

@@ -4,6 +4,7 @@
 export { IsoTimestamp, isIsoTimestamp, nowTimestamp } from "./timestamps";
 export {
   UniqueIdList,
+  isUniqueIdList,
   kCompactIdPrefixes,
   kFirstChapterId,
   kFirstSceneId,
