@@ -38,11 +38,21 @@
     }
   }
 
+  // Settles a collected call in the same step as a call sent alone would be, so
+  // that answers given in order reach the page's code in order.
+  function answer(call, reply) {
+    try {
+      call.resolve(settle(reply));
+    } catch (failure) {
+      call.reject(failure);
+    }
+  }
+
   function sendCollected() {
     const calls = collected;
     collected = null;
     if (calls === null) return;
-    const alone = (call) => post(call.message).then(call.resolve, call.reject);
+    const alone = (call) => post(call.message).then((reply) => answer(call, reply), call.reject);
     if (calls.length === 1) return alone(calls[0]);
     let sent;
     try {
@@ -52,7 +62,7 @@
       return calls.forEach(alone);
     }
     sent.then(
-      (replies) => calls.forEach((call, index) => call.resolve(Array.isArray(replies) ? replies[index] : undefined)),
+      (replies) => calls.forEach((call, index) => answer(call, Array.isArray(replies) ? replies[index] : undefined)),
       (failure) => calls.forEach((call) => call.reject(failure)),
     );
   }
@@ -71,7 +81,7 @@
         queueMicrotask(sendCollected);
       }
       collected.push({ message, resolve, reject });
-    }).then(settle);
+    });
   }
 
   async function viaHttp(name, args) {
