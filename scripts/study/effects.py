@@ -36,9 +36,10 @@ def tile_noise(h, w, sx, sy, seed):
 
 
 def encode(frames, w, h, path, crf):
+    # One thread and no random identifiers: a second run writes the same bytes.
     cmd = ["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{w}x{h}", "-r", str(FPS),
-           "-i", "-", "-c:v", "libvpx-vp9", "-b:v", "0", "-crf", str(crf), "-row-mt", "1", "-cpu-used", "4",
-           "-pix_fmt", "yuv420p", "-an", path]
+           "-i", "-", "-c:v", "libvpx-vp9", "-b:v", "0", "-crf", str(crf), "-threads", "1", "-cpu-used", "4",
+           "-pix_fmt", "yuv420p", "-an", "-fflags", "+bitexact", "-flags:v", "+bitexact", path]
     proc = subprocess.Popen(cmd, stdin=subprocess.PIPE)
     for frame in frames:
         proc.stdin.write((np.clip(frame, 0, 1) * 255 + 0.5).astype(np.uint8).tobytes())

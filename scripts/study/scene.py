@@ -66,6 +66,15 @@ class Scene:
         """Painterly layers over the whole canvas: strokes in two directions with a
         slight hue shift per channel, a low warm/cool underpainting and canvas grain."""
         h, w, s = self.h, self.w, self.seed
+        # soften the hard edges a little, then smear the paint along the strokes in
+        # patches, the way a loaded brush drags colour over a boundary
+        self.img = blur(self.img, 1.2)
+        smear = np.zeros_like(self.img)
+        for k in range(-3, 4):
+            smear += np.roll(self.img, (2 * k, 3 * k), (0, 1))
+        smear /= 7
+        drag = np.clip(fbm(h, w, 70, 3, s + 6) * 0.8 - 0.2, 0, 0.6)[..., None]
+        self.img = self.img * (1 - drag) + smear * drag
         a = strokes(h, w, s + 1, 110, 10, 22)
         b = strokes(h, w, s + 2, 70, 9, -48)
         under = fbm(h, w, 520, 3, s + 3)
@@ -99,6 +108,7 @@ class Scene:
         patch = self.sun[0] if atmosphere == "day" else self.moon
         # an object is not in its own shadow
         sh = np.clip(self.shadows(*shadow) - self.caster, 0, 1)
+        light = light * (1 - 0.3 * sh)[..., None]
         lit_patch = patch * (1 - 0.85 * sh)
         # the patch lights the room again: a broad warm bounce around it
         bounce = blur(lit_patch, 420) * 3.0

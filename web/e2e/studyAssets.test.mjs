@@ -12,17 +12,76 @@ import { useBrowserFixture } from "./fixture.mjs";
 const app = useBrowserFixture({ screenshots: true });
 
 const plate = [3840, 2160];
-const sizes = [
-  ...["default-fennick", "mossgate-study"].flatMap((room) => [
-    [`/study-themes/${room}/images/day.webp`, ...plate],
-    [`/study-themes/${room}/images/night.webp`, ...plate],
-    [`/study-themes/${room}/images/thumbnail.webp`, 640, 360],
+const small = [1672, 941];
+const poster = [512, 448];
+const frame = [660, 830];
+const themes = "/study-themes";
+const classic = "/room-templates/classic-study";
+const pack = "/room-templates/template-creation-pack";
+const builtIn = ["default-fennick", "mossgate-study"];
+const fireVideos = {
+  "default-fennick": "animations/region.fireAnimation.1787084452976.webm",
+  "mossgate-study": "animations/region.fireAnimation.1787963788849.webm",
+};
+const plates = ["study-day-quiet.png", "study-night-quiet.png", "study-day-yacht.png", "study-night-yacht.png"];
+const brinholtPlates = ["images/day.png", "images/night.png", "images/day-yacht.png", "images/night-yacht.png"];
+
+// Every served path with its pixel size, or null where the file has none.
+const served = [
+  ...["study-day-master.png", "study-night-master.png", ...plates].map((p) => [`/assets/study/${p}`, small]),
+  ["/assets/study/effects/fire-loop.webm", null],
+  ["/assets/study/effects/fire-poster.webp", poster],
+  ["/assets/study/effects/FIREPLACE.md", null],
+  ["/assets/study/effects/LIGHTHOUSE.md", null],
+  ["/assets/study/overlays/character-frame.webp", frame],
+  ["/assets/study/overlays/README.md", null],
+  ...builtIn.flatMap((room) => [
+    [`${themes}/${room}/images/day.webp`, plate],
+    [`${themes}/${room}/images/night.webp`, plate],
+    [`${themes}/${room}/images/thumbnail.webp`, [640, 360]],
+    [`${themes}/${room}/animations/candle-flame-1.webm`, null],
+    [`${themes}/${room}/${fireVideos[room]}`, null],
+    [`${themes}/${room}/hotspots/hotspots.json`, null],
+    [`${themes}/${room}/regions/regions.json`, null],
   ]),
+  ...["manifest.json", "hotspots/hotspots.json", "regions/regions.json"].map((p) => [`${themes}/brinholt-study/${p}`, null]),
+  ...brinholtPlates.map((p) => [`${themes}/brinholt-study/${p}`, small]),
+  [`${themes}/brinholt-study/animations/fire-loop.webm`, null],
+  [`${themes}/brinholt-study/animations/fire-poster.webp`, poster],
+  [`${themes}/brinholt-study/overlays/character-frame.webp`, frame],
+  [`${themes}/brinholt-study/overlays/character-frame-wall.webp`, frame],
+  ["/room-templates/registry.json", null],
+  ["/room-templates/calibration/calibration-background.svg", plate],
+  ["/room-templates/calibration/calibration-full-overlay.svg", plate],
+  ["/room-templates/calibration/calibration-bounded-overlay.svg", [520, 260]],
+  [`${classic}/room-template.json`, null],
+  [`${classic}/thumbnail.svg`, [640, 360]],
+  [`${classic}/stock-study-day.webp`, plate],
+  [`${classic}/stock-study-night.webp`, plate],
+  ...plates.map((p) => [`${classic}/${p}`, small]),
+  [`${classic}/animations/fire-loop.webm`, null],
+  [`${classic}/animations/fire-poster.webp`, poster],
+  [`${classic}/overlays/character-frame.webp`, frame],
+  [`${classic}/overlays/character-frame-wall.webp`, frame],
+  [`${pack}/room-template-example.json`, null],
+  [`${pack}/hotspot-placement-worksheet.csv`, null],
+  [`${pack}/blank-1920x1080.svg`, [1920, 1080]],
+  [`${pack}/clean-room-placeholder.svg`, [1920, 1080]],
+  [`${pack}/labelled-zones.svg`, [1920, 1080]],
+  [`${pack}/safe-area-overlay.svg`, [1920, 1080]],
 ];
 
 // Paths that carry one body.
 const sameBody = [
-  ["/study-themes/default-fennick/animations/candle-flame-1.webm", "/study-themes/mossgate-study/animations/candle-flame-1.webm"],
+  ["/assets/study/effects/fire-loop.webm", `${classic}/animations/fire-loop.webm`, `${themes}/brinholt-study/animations/fire-loop.webm`,
+    ...builtIn.map((room) => `${themes}/${room}/${fireVideos[room]}`)],
+  ...plates.map((p, i) => [`/assets/study/${p}`, `${classic}/${p}`, `${themes}/brinholt-study/${brinholtPlates[i]}`]),
+  ["/assets/study/overlays/character-frame.webp", `${classic}/overlays/character-frame.webp`,
+    `${themes}/brinholt-study/overlays/character-frame.webp`],
+  ["/assets/study/effects/fire-poster.webp", `${classic}/animations/fire-poster.webp`, `${themes}/brinholt-study/animations/fire-poster.webp`],
+  [`${classic}/overlays/character-frame-wall.webp`, `${themes}/brinholt-study/overlays/character-frame-wall.webp`],
+  builtIn.map((room) => `${themes}/${room}/animations/candle-flame-1.webm`),
+  [`${pack}/blank-1920x1080.svg`, `${pack}/clean-room-placeholder.svg`],
 ];
 
 async function get(pathname) {
@@ -54,21 +113,26 @@ function pixelSize(body) {
 const sha = (body) => createHash("sha256").update(body).digest("hex");
 
 describe("the Study's embedded pictures", () => {
-  for (const [pathname, width, height] of sizes) {
-    it(`${pathname} is ${width} × ${height}`, async () => {
+  for (const [pathname, size] of served) {
+    it(size ? `${pathname} is ${size.join(" × ")}` : `${pathname} is served`, async () => {
       const { type, body } = await get(pathname);
-      assert.match(type, /^image\//);
-      assert.deepEqual(pixelSize(body), [width, height]);
+      // An unknown path is answered with the page.
+      assert.doesNotMatch(type, /text\/html/);
+      assert.ok(body.length > 0);
+      if (size) {
+        assert.match(type, /^image\//);
+        assert.deepEqual(pixelSize(body), size);
+      }
     });
   }
 
-  for (const group of sameBody) {
-    it(`${group[0]} and its copies answer one body`, async () => {
+  it("the files that are one file are ten groups of 29 paths, each answered with one body", async () => {
+    assert.deepEqual([sameBody.length, sameBody.flat().length], [10, 29]);
+    for (const group of sameBody) {
       const bodies = await Promise.all(group.map(get));
-      assert.ok(bodies[0].body.length > 0);
-      assert.deepEqual(new Set(bodies.map(({ body }) => sha(body))).size, 1, group.join(", "));
-    });
-  }
+      assert.equal(new Set(bodies.map(({ body }) => sha(body))).size, 1, group.join(", "));
+    }
+  });
 });
 
 // Draws the plate at 1920 × 1080 with every hotspot's outline and label, and the
