@@ -484,19 +484,42 @@ def wall_map(sc, q, st, name):
           max(12, min(w, h) * 0.05), name, seed)
 
 
-def globe(sc, q, st, name):
-    """A terrestrial globe in a brass meridian on a turned wooden stand."""
+def globe(sc, q, st, name, floor_y):
+    """A terrestrial globe in a brass meridian and a wooden horizon ring, on a
+    three-legged stand that reaches down to floor_y; the sphere fills the outline."""
     seed = sc.next_seed()
     q = np.asarray(q, F32)
     x0, x1 = min(q[:, 0]), max(q[:, 0])
     y0, y1 = min(q[:, 1]), max(q[:, 1])
     cx = (x0 + x1) / 2
-    r = min((x1 - x0) * 0.44, (y1 - y0) * 0.42)
-    cy = y0 + r * 1.08
-    # stand
-    stand = [(cx - r * 0.18, cy + r * 0.95), (cx + r * 0.18, cy + r * 0.95), (cx + r * 0.55, y1), (cx - r * 0.55, y1)]
-    uvpaint(sc, stand, lambda b, u, v: (wood(b, u, v, col(st["leg"]), seed, 4, along="v") *
-                                        (0.6 + 0.6 * arc(u))[..., None], None), name, 1.0)
+    r = min(x1 - x0, y1 - y0) * 0.46
+    cy = y0 + (y1 - y0) * 0.49
+    y1 = floor_y
+    # a library stand: three turned legs from the horizon ring down to a cross base
+    legwood = col(st["leg"])
+    for lx0, lx1 in ((-1.05, -0.62), (-0.2, 0.2), (0.62, 1.05)):
+        top_w = 0.07 * r
+        leg = [(cx + lx0 * r * 0.9 + 0.1 * r, cy + 0.2 * r), (cx + lx0 * r * 0.9 + 0.1 * r + top_w, cy + 0.2 * r),
+               (cx + lx1 * r * 0.9 + 0.02 * r, y1 - 0.06 * r), (cx + lx1 * r * 0.9 - 0.12 * r, y1 - 0.06 * r)]
+        uvpaint(sc, order(leg), lambda b, u, v: (wood(b, u, v, legwood, seed, 3, along="v") *
+                                                 (0.55 + 0.6 * arc(u))[..., None], None), name, 1.0)
+    base = [(cx - r * 1.05, y1 - r * 0.09), (cx + r * 1.05, y1 - r * 0.09), (cx + r * 1.12, y1), (cx - r * 1.12, y1)]
+    uvpaint(sc, base, lambda b, u, v: (wood(b, u, v, legwood, seed + 1, 2) * (1.1 - 0.5 * v)[..., None], None), name, 1.0)
+    horizon = dict(cx=cx, cy=cy + 0.12 * r, rx=1.3 * r, ry=0.3 * r, t=0.14 * r)
+
+    def horizon_ring(front):
+        hb = sc.box(cx - horizon["rx"] - 4, horizon["cy"] - horizon["ry"] - horizon["t"], cx + horizon["rx"] + 4,
+                    horizon["cy"] + horizon["ry"] + horizon["t"])
+        outer = ellipse_alpha(hb, cx, horizon["cy"], horizon["rx"], horizon["ry"] + horizon["t"])
+        inner = ellipse_alpha(hb, cx, horizon["cy"] - horizon["t"] * 0.6, horizon["rx"] - horizon["t"] * 0.6, horizon["ry"])
+        band = np.clip(outer - inner, 0, 1) * ((hb.yy > horizon["cy"]) if front else (hb.yy <= horizon["cy"]))
+        c = wood(hb, (hb.xx - hb.x0) / hb.w, (hb.yy - hb.y0) / hb.h, legwood * 1.25, seed + 2, 3)
+        paper = (np.abs(hb.yy - (horizon["cy"] - horizon["t"] * 0.3)) < horizon["t"] * 0.2)
+        c = np.where(paper[..., None], col("#e3d2a4") * 0.9, c)
+        c = c * (0.75 + 0.4 * np.clip(1 - (hb.xx - cx + horizon["rx"]) / (2 * horizon["rx"]), 0, 1))[..., None]
+        sc.put(hb, band, c, name, 1.0)
+
+    horizon_ring(False)
     b = sc.box(cx - r * 1.2, cy - r * 1.2, cx + r * 1.2, cy + r * 1.2)
     # meridian ring
     d = np.hypot(b.xx - cx, b.yy - cy) / r
@@ -524,6 +547,14 @@ def globe(sc, q, st, name):
     # the front half of the meridian crosses the sphere
     front = np.clip((0.045 - np.abs(nx + 0.25 * ny)) * r, 0, 1) * a * (ny < 0.8)
     sc.put(b, front * 0.9, brass, name)
+    horizon_ring(True)
+
+
+def order(pts):
+    """Corners as top-left, top-right, bottom-right, bottom-left."""
+    s = sorted(pts, key=lambda p: p[0] + p[1])
+    d = sorted(pts, key=lambda p: p[0] - p[1])
+    return [s[0], d[-1], s[-1], d[0]]
 
 
 LIGHT_X, LIGHT_Y = -0.5, -0.6

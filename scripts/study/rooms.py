@@ -437,7 +437,7 @@ def mossgate(hot, reg, seed=23):
     # chimney breast with the globe shelf, and the fireplace
     plaster(sc, 120, 120, 790, 1770, "#cdb488", "fireplace")
     shelf_board(sc, 90, 820, 784, 44, st["shelf"])
-    ob.globe(sc, hot["study.globe"], st, "study.globe")
+    ob.globe(sc, hot["study.globe"], st, "study.globe", 786)
     fx, fy = hearth(sc, fire_q, st, (150, 760), 1300, 1765, "#a69a86")
     # right-hand bookcase
     shelf_back(sc, 2935, 120, W, 1350, st["shelf"])
