@@ -1,6 +1,8 @@
 """Paints the built-in Studies: for each, the day and night plates (3840 x 2160),
 the thumbnail (640 x 360) and the object mask that says which pixels belong to
-which named object. Usage: render.py PUBLIC_DIR MASK_DIR [ROOM...]"""
+which named object; and the sea-view study ("brinholt"): its small plates, the
+classic template's stock plates and the frame overlays.
+Usage: render.py PUBLIC_DIR MASK_DIR [default-fennick | mossgate-study | brinholt ...]"""
 
 import json
 import os
@@ -64,11 +66,14 @@ def save_png(array, path):
     img.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.FLOYDSTEINBERG).save(path, optimize=True)
 
 
-def render_brinholt(public, study):
+def render_brinholt(public):
     """The third study by the sea: its quiet and yacht plates, the master plates with
     the character frame painted in, the stock plates of the classic template and the
     frame overlays."""
     started = time.time()
+    study = os.path.join(public, "assets", "study")
+    classic = os.path.join(public, "room-templates", "classic-study")
+    # The sea-view room keeps the cottage's layout, so it reads the cottage's tables.
     hot = rooms.quads(load(os.path.join(public, "study-themes", "default-fennick", "hotspots", "hotspots.json")), "hotspots")
     reg = rooms.quads(load(os.path.join(public, "study-themes", "default-fennick", "regions", "regions.json")), "regions")
     os.makedirs(study, exist_ok=True)
@@ -79,22 +84,19 @@ def render_brinholt(public, study):
             if frame:
                 plate = sc.lit(atmosphere, **light)
                 save_png(plate, os.path.join(study, f"study-{atmosphere}-master.png"))
-                stock = os.path.join(public, "room-templates", "classic-study", f"stock-study-{atmosphere}.webp")
-                os.makedirs(os.path.dirname(stock), exist_ok=True)
+                stock = os.path.join(classic, f"stock-study-{atmosphere}.webp")
+                os.makedirs(classic, exist_ok=True)
                 save_webp(plate, stock, 78)
                 continue
             for variant in ("quiet", "yacht"):
                 view = atmosphere if variant == "quiet" else f"{atmosphere}-yacht"
                 save_png(sc.lit(atmosphere, view=view, **light), os.path.join(study, f"study-{atmosphere}-{variant}.png"))
         del sc
-    overlays = os.path.join(study, "overlays")
-    os.makedirs(overlays, exist_ok=True)
-    for name, style in (("character-frame.webp", "gilt"), ("character-frame-wall.webp", "wood")):
+    for folder, name, style in ((os.path.join(study, "overlays"), "character-frame.webp", "gilt"),
+                                (os.path.join(classic, "overlays"), "character-frame-wall.webp", "wood")):
         rgba = objects.frame_picture(660, 830, style, 5)
-        img = Image.fromarray((rgba * 255 + 0.5).astype(np.uint8), "RGBA")
-        path = os.path.join(overlays if name == "character-frame.webp" else os.path.join(study, "..", "..", "room-templates", "classic-study", "overlays"), name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        img.save(path, "WEBP", quality=86, method=5)
+        os.makedirs(folder, exist_ok=True)
+        Image.fromarray((rgba * 255 + 0.5).astype(np.uint8), "RGBA").save(os.path.join(folder, name), "WEBP", quality=86, method=5)
     print(f"render-study: brinholt plates and frame overlays ({time.time() - started:.0f} s)")
 
 
@@ -103,7 +105,7 @@ def main(argv):
     wanted = argv[3:] or [*rooms.ROOMS, "brinholt"]
     for room in wanted:
         if room == "brinholt":
-            render_brinholt(public, os.path.join(public, "assets", "study"))
+            render_brinholt(public)
         else:
             render_room(public, masks, room)
 
