@@ -4,6 +4,7 @@ which named object; and the sea-view study ("brinholt"): its small plates, the
 classic template's stock plates and the frame overlays.
 Usage: render.py PUBLIC_DIR MASK_DIR [default-fennick | mossgate-study | brinholt ...]"""
 
+import hashlib
 import json
 import os
 import sys
@@ -23,6 +24,16 @@ NIGHT = dict(ambient=(0.085, 0.1, 0.165), patch_rgb=(0.12, 0.16, 0.27), beam_rgb
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def tables_digest(folder):
+    """SHA-256 of the hotspots file followed by the regions file: the legend records
+    which tables a mask was painted from, so a stale mask is told apart from a bad one."""
+    h = hashlib.sha256()
+    for part in (("hotspots", "hotspots.json"), ("regions", "regions.json")):
+        with open(os.path.join(folder, *part), "rb") as f:
+            h.update(f.read())
+    return h.hexdigest()
 
 
 def save_webp(array, path, quality):
@@ -51,7 +62,8 @@ def render_room(public, masks, room):
     mask = Image.fromarray(sc.lab, "L").resize(MASK_SIZE, Image.NEAREST)
     mask.save(os.path.join(masks, f"{room}-objects.png"), optimize=True)
     with open(os.path.join(masks, f"{room}-objects.json"), "w", encoding="utf-8") as f:
-        json.dump({"width": MASK_SIZE[0], "height": MASK_SIZE[1], "objects": sc.names}, f, indent=2)
+        json.dump({"width": MASK_SIZE[0], "height": MASK_SIZE[1], "tables": tables_digest(folder), "objects": sc.names},
+                  f, indent=2)
         f.write("\n")
     print(f"render-study: {room} plates, thumbnail and mask ({time.time() - started:.0f} s)")
 
