@@ -11,21 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "bench_folder.h"
 #include "project/file_commands.h"
 
 namespace {
 
 namespace sfs = std::filesystem;
 
-// A temporary folder for one benchmark, removed at the end.
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern = (sfs::temp_directory_path() / "vw-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~BenchFolder() { sfs::remove_all(path); }
-  std::string path;
-};
+using vw::bench::BenchFolder;
 
 const std::string kRecord = [] {
   std::string record = "{\n  \"id\": \"scene-1\",\n  \"text\": \"";

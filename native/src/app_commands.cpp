@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "lib/dispatcher.h"
+#include "media/commands.h"
 #include "media/records.h"
 #include "project/commands.h"
 #include "workspace/commands.h"
@@ -53,19 +54,25 @@ constexpr CommandSpec kCommands[] = {
     command<workspace::commands::import_project_soundscape>(
         "import_project_soundscape", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedSoundscape"),
     // Media library
-    command("read_project_binary", {kRoot, {"relativePath"}}, R::kString),
-    command("read_project_image_png", {kRoot, {"relativePath"}}, R::kString),
-    command("import_project_image",
-            {kRoot, {"sourcePath"}, record_list_key<media::ExistingHash>("existing")},
-            R::kRecord, "MediaAsset"),
-    command("replace_project_image",
-            {kRoot, record_key<media::MediaAsset>("asset"), {"sourcePath"}}, R::kRecord,
-            "MediaAsset"),
-    command("delete_project_media", {kRoot, record_key<media::MediaAsset>("asset")}, R::kNull),
-    command("inspect_project_media", {kRoot, record_list_key<media::MediaAsset>("assets")},
-            R::kRecord, "MediaInspection"),
-    command("regenerate_project_thumbnail", {kRoot, record_key<media::MediaAsset>("asset")},
-            R::kRecord, "MediaAsset"),
+    reads_only(command<media::commands::read_project_binary>(
+        "read_project_binary", {kRoot, {"relativePath"}}, R::kString)),
+    reads_only(command<media::commands::read_project_image_png>(
+        "read_project_image_png", {kRoot, {"relativePath"}}, R::kString)),
+    command<media::commands::import_project_image>(
+        "import_project_image",
+        {kRoot, {"sourcePath"}, record_list_key<media::ExistingHash>("existing")}, R::kRecord,
+        "MediaAsset"),
+    command<media::commands::replace_project_image>(
+        "replace_project_image", {kRoot, record_key<media::MediaAsset>("asset"), {"sourcePath"}},
+        R::kRecord, "MediaAsset"),
+    command<media::commands::delete_project_media>(
+        "delete_project_media", {kRoot, record_key<media::MediaAsset>("asset")}, R::kNull),
+    reads_only(command<media::commands::inspect_project_media>(
+        "inspect_project_media", {kRoot, record_list_key<media::MediaAsset>("assets")},
+        R::kRecord, "MediaInspection")),
+    command<media::commands::regenerate_project_thumbnail>(
+        "regenerate_project_thumbnail", {kRoot, record_key<media::MediaAsset>("asset")},
+        R::kRecord, "MediaAsset"),
     command("import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
     command("import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
             "ImportedIdentityImage"),

@@ -26,12 +26,18 @@ TEST_P(BridgeMessage, IsReadAsTheScriptSendsIt) {
   const MessageCase& c = GetParam();
   RequestSource source;
   source.origin = "vellumwick://app";
-  Result<IpcRequest> request = parse_bridge_message(c.json, source);
+  Result<ScriptMessage> message = parse_bridge_messages(c.json, source);
   if (!c.name) {
-    ASSERT_FALSE(request.ok());
-    EXPECT_EQ(request.error(), "invalid command message");
+    const bool refused = !message.ok() || !message.value().calls.front().ok();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(message.ok() ? message.value().calls.front().error() : message.error(),
+              "invalid command message");
     return;
   }
+  ASSERT_TRUE(message.ok()) << message.error();
+  ASSERT_EQ(message.value().calls.size(), 1u);
+  EXPECT_FALSE(message.value().batch);
+  Result<IpcRequest>& request = message.value().calls.front();
   ASSERT_TRUE(request.ok()) << request.error();
   EXPECT_EQ(request.value().name, c.name);
   EXPECT_EQ(request.value().source.origin, "vellumwick://app");
@@ -61,6 +67,40 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{R"(["read_project_file"])", nullptr, nullptr},
         MessageCase{R"("read_project_file")", nullptr, nullptr},
         MessageCase{R"({"name":"x",)", nullptr, nullptr}, MessageCase{"", nullptr, nullptr}));
+
+TEST(BridgeMessage, BatchCarriesEachCallInItsPlace) {
+  RequestSource source;
+  source.origin = "vellumwick://app";
+  Result<ScriptMessage> message = parse_bridge_messages(
+      R"({"batch":[{"name":"read_project_file","payload":{"root":"/p","relativePath":"a"}},)"
+      R"({"name":7},{"name":"plugin:dialog|open","payload":{}},{"name":"list_project_files"}]})",
+      source);
+  ASSERT_TRUE(message.ok()) << message.error();
+  ASSERT_TRUE(message.value().batch);
+  const auto& calls = message.value().calls;
+  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_TRUE(calls[0].ok());
+  EXPECT_EQ(calls[0].value().name, "read_project_file");
+  EXPECT_EQ(*calls[0].value().payload, nlohmann::json({{"root", "/p"}, {"relativePath", "a"}}));
+  EXPECT_EQ(calls[0].value().source.origin, "vellumwick://app");
+  // A bad call, and a plugin command, which never travels in a batch, fail in place.
+  ASSERT_FALSE(calls[1].ok());
+  EXPECT_EQ(calls[1].error(), "invalid command message");
+  ASSERT_FALSE(calls[2].ok());
+  EXPECT_EQ(calls[2].error(), "invalid command message");
+  ASSERT_TRUE(calls[3].ok());
+  EXPECT_EQ(*calls[3].value().payload, nlohmann::json::object());
+
+  Result<ScriptMessage> empty = parse_bridge_messages(R"({"batch":[]})", source);
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty.value().batch);
+  EXPECT_TRUE(empty.value().calls.empty());
+  for (const char* refused : {R"({"batch":{}})", R"({"batch":[],"name":"x"})"}) {
+    Result<ScriptMessage> bad = parse_bridge_messages(refused, source);
+    ASSERT_FALSE(bad.ok()) << refused;
+    EXPECT_EQ(bad.error(), "invalid command message");
+  }
+}
 
 struct OriginCase {
   const char* uri;
@@ -131,6 +171,12 @@ TEST(FileFilter, ExtensionsMatchInEitherCase) {
   for (const auto& [extension, pattern] : cases) {
     EXPECT_EQ(case_insensitive_pattern(extension), pattern) << extension;
   }
+}
+
+TEST(BridgeReply, BatchIsTheListOfEachCallsReply) {
+  EXPECT_EQ(batch_reply_json({IpcReply{true, "text"}, IpcReply{false, "Command x not found"}}),
+            R"([{"ok":true,"value":"text"},{"ok":false,"value":"Command x not found"}])");
+  EXPECT_EQ(batch_reply_json({}), "[]");
 }
 
 TEST(BridgeReply, IsTheObjectTheScriptExpects) {

@@ -41,8 +41,8 @@ const loading = {
       const load = await loadProject(root);
       return { ms: performance.now() - start, chapters: load.graph.chapters.size, scenes: load.graph.scenes.size };
     }),
-  /** The benchmark's baseline: the same files read raw, `inFlight` at a time (eight, as the loader keeps them), nothing parsed. */
-  timeRawReads: (root: string, paths: string[], inFlight = 8) =>
+  /** The benchmark's baseline: the same files read raw, `inFlight` at a time (up to 256, as the loader keeps them), nothing parsed. */
+  timeRawReads: (root: string, paths: string[], inFlight = 256) =>
     settle(async () => {
       const start = performance.now();
       const queue = [...paths];

@@ -75,4 +75,11 @@ void to_json(nlohmann::ordered_json& out, const MediaAsset& a) {
   out["updatedAt"] = a.updated_at;
 }
 
+void to_json(nlohmann::ordered_json& out, const MediaInspection& inspection) {
+  out = nlohmann::ordered_json::object();
+  out["missingOriginals"] = inspection.missing_originals;
+  out["missingThumbnails"] = inspection.missing_thumbnails;
+  out["unindexedFiles"] = inspection.unindexed_files;
+}
+
 }  // namespace vw::media

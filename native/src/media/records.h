@@ -1,6 +1,7 @@
 // The media library's argument records and their decoders: `MediaAsset` (one image of
 // the library, also a command result) and `ExistingHash` (an image already in the
-// project, against which an import checks for a duplicate).
+// project, against which an import checks for a duplicate); and the inspection's
+// result, `MediaInspection`.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,14 @@ struct ExistingHash {
   friend bool operator==(const ExistingHash&, const ExistingHash&) = default;
 };
 
+// What an inspection of the media folders found.
+struct MediaInspection {
+  std::vector<std::string> missing_originals;   // ids
+  std::vector<std::string> missing_thumbnails;  // ids
+  std::vector<std::string> unindexed_files;     // "media/originals/{name}"
+  friend bool operator==(const MediaInspection&, const MediaInspection&) = default;
+};
+
 // The 21 fields in the order of the struct, under their camelCase keys; the rules and
 // texts of lib/record_decoding.h.
 Result<MediaAsset> decode_from_json(const nlohmann::json& value, RecordSource source,
@@ -56,5 +65,7 @@ Result<ExistingHash> decode_from_json(const nlohmann::json& value, RecordSource 
 
 // The 21 keys in their fixed order; absent optional keys are left out, never null.
 void to_json(nlohmann::ordered_json& out, const MediaAsset& asset);
+// Keys in this order: missingOriginals, missingThumbnails, unindexedFiles.
+void to_json(nlohmann::ordered_json& out, const MediaInspection& inspection);
 
 }  // namespace vw::media

@@ -67,14 +67,18 @@ async function replayJournals(commands: ProjectCommands, root: string): Promise<
   }
 }
 
-/** Reads kept in flight at once: enough to hide a round trip's wait, few enough not to flood the bridge. */
-const kReadsInFlight = 8;
+/**
+ * Reads started together. Calls made in one turn of the page's script cross to the
+ * host as one message, so reads go in groups of this size, the next group started
+ * while the one before is being handled: two groups at most in flight.
+ */
+const kReadGroup = 128;
 
 /**
- * Reads the paths a few at a time (the commands still run one at a time, but without
- * a round trip's wait between them), then hands each text to `handle` in order.
+ * Reads the paths a group at a time (the host runs reads beside each other and
+ * answers a group with one message), then hands each text to `handle` in order.
  * Rejects with the first failure in path order, whether the read's or the handler's,
- * as reading one file after another would; no further read starts after a failure.
+ * as reading one file after another would; no further group starts after a failure.
  */
 async function readEach<T>(
   commands: ProjectCommands,
@@ -83,14 +87,16 @@ async function readEach<T>(
   handle: (text: string, index: number) => T,
 ): Promise<T[]> {
   const texts: Array<Promise<string>> = [];
+  const startThrough = (end: number) => {
+    for (let index = texts.length; index < Math.min(end, paths.length); index++) {
+      const text = commands.readProjectFile(root, paths[index]!);
+      text.catch(() => undefined); // awaited below in order; this only marks it handled
+      texts.push(text);
+    }
+  };
   const results: T[] = [];
   for (let index = 0; index < paths.length; index++) {
-    texts.push(commands.readProjectFile(root, paths[index]!));
-    texts[index]!.catch(() => undefined); // awaited below in order; this only marks it handled
-    const oldest = index - kReadsInFlight + 1;
-    if (oldest >= 0) results.push(await settleRead(texts[oldest]!, oldest, handle));
-  }
-  for (let index = Math.max(0, paths.length - kReadsInFlight + 1); index < paths.length; index++) {
+    if (index % kReadGroup === 0) startThrough(index + 2 * kReadGroup);
     results.push(await settleRead(texts[index]!, index, handle));
   }
   return results;

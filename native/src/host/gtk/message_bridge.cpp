@@ -9,14 +9,15 @@
 
 namespace vw::host {
 
-Result<IpcRequest> parse_bridge_message(std::string_view json_text, RequestSource source) {
-  nlohmann::json message = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+namespace {
+
+Result<IpcRequest> request_from_call(nlohmann::json& message, const RequestSource& source) {
   if (!message.is_object()) return make_error("invalid command message");
   auto name = message.find("name");
   if (name == message.end() || !name->is_string()) return make_error("invalid command message");
   IpcRequest request;
   request.name = name->get<std::string>();
-  request.source = std::move(source);
+  request.source = source;
   auto bytes = message.find("bytes");
   if (bytes != message.end() && bytes->is_boolean() && bytes->get<bool>()) {
     return request;  // raw bytes: no payload
@@ -25,6 +26,41 @@ Result<IpcRequest> parse_bridge_message(std::string_view json_text, RequestSourc
   // JSON drops an undefined payload; the page's script sends {} in that case.
   request.payload = payload == message.end() ? nlohmann::json::object() : std::move(*payload);
   return request;
+}
+
+nlohmann::json reply_object(const IpcReply& reply) {
+  return {{"ok", reply.ok}, {"value", reply.value}};
+}
+
+std::string dump_reply(const nlohmann::json& out) {
+  // Invalid UTF-8 in a result must not throw out of the bridge.
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Result<ScriptMessage> parse_bridge_messages(std::string_view json_text,
+                                            const RequestSource& source) {
+  nlohmann::json message = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  ScriptMessage out;
+  auto batch = message.is_object() ? message.find("batch") : message.end();
+  if (batch == message.end()) {
+    out.calls.push_back(request_from_call(message, source));
+    return out;
+  }
+  if (!batch->is_array() || message.contains("name")) return make_error("invalid command message");
+  out.batch = true;
+  out.calls.reserve(batch->size());
+  for (nlohmann::json& call : *batch) {
+    Result<IpcRequest> request = request_from_call(call, source);
+    // Only the program's own commands travel together: a dialog's nested loop or
+    // a closing window must not sit between the answers of one message.
+    if (request.ok() && std::string_view(request.value().name).starts_with("plugin:")) {
+      request = make_error("invalid command message");
+    }
+    out.calls.push_back(std::move(request));
+  }
+  return out;
 }
 
 RequestSource source_for_uri(const char* uri) {
@@ -44,10 +80,12 @@ RequestSource source_for_uri(const char* uri) {
   return source;
 }
 
-std::string reply_json(const IpcReply& reply) {
-  nlohmann::json out = {{"ok", reply.ok}, {"value", reply.value}};
-  // Invalid UTF-8 in a result must not throw out of the bridge.
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string reply_json(const IpcReply& reply) { return dump_reply(reply_object(reply)); }
+
+std::string batch_reply_json(const std::vector<IpcReply>& replies) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const IpcReply& reply : replies) out.push_back(reply_object(reply));
+  return dump_reply(out);
 }
 
 MessageBridge::MessageBridge(Bridge& bridge, WebKitWebView* view, WebKitUserContentManager* manager)
@@ -102,9 +140,12 @@ void MessageBridge::shut_down() {
   queue_.clear();
 }
 
+MessageBridge::Batch::~Batch() { webkit_script_message_reply_unref(reply); }
+
 void MessageBridge::release(Pending& pending) {
   if (pending.reply) webkit_script_message_reply_unref(pending.reply);
   pending.reply = nullptr;
+  pending.batch.reset();
 }
 
 gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
@@ -113,9 +154,24 @@ gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
   if (self->closed_) return FALSE;
   GCharPtr text(jsc_value_to_json(value, 0));
   RequestSource source = source_for_uri(webkit_web_view_get_uri(self->view_.get()));
-  self->queue_.push_back(Pending{
-      parse_bridge_message(text ? std::string_view(text.get()) : std::string_view(), source),
-      ref_object(jsc_value_get_context(value)), webkit_script_message_reply_ref(reply)});
+  Result<ScriptMessage> message =
+      parse_bridge_messages(text ? std::string_view(text.get()) : std::string_view(), source);
+  GObjectPtr<JSCContext> js = ref_object(jsc_value_get_context(value));
+  if (!message.ok() || !message.value().batch) {
+    Result<IpcRequest> request = message.ok() ? std::move(message.value().calls.front())
+                                              : Result<IpcRequest>(make_error(message.error()));
+    self->queue_.push_back(
+        Pending{std::move(request), std::move(js), webkit_script_message_reply_ref(reply)});
+  } else {
+    // One reply for the whole message, given once every call in it is answered.
+    std::vector<Result<IpcRequest>>& calls = message.value().calls;
+    auto batch = std::make_shared<Batch>(webkit_script_message_reply_ref(reply), std::move(js),
+                                         calls.size());
+    if (calls.empty()) self->answer_batch(*batch);
+    for (size_t i = 0; i < calls.size(); ++i) {
+      self->queue_.push_back(Pending{std::move(calls[i]), nullptr, nullptr, batch, i});
+    }
+  }
   if (!self->idle_) self->idle_ = g_idle_add(on_idle, self);
   return TRUE;  // answered later, from the queue
 }
@@ -165,18 +221,7 @@ void MessageBridge::drain() {
       continue;
     }
     if (own) {
-      // The request moves to the worker; the reply handle stays here, where the
-      // answer is given.
-      auto request = std::make_shared<IpcRequest>(std::move(pending.request).value());
-      pending.request = make_error("the request is with the worker");
-      const uint64_t job = next_job_++;
-      in_flight_.emplace(job, std::move(pending));
-      worker_.post(is_read_command(request->name), [this, job, request] {
-        IpcReply reply = bridge_.handle(*request);
-        std::lock_guard lock(done_mutex_);
-        done_replies_.emplace_back(job, std::move(reply));
-        if (!done_source_) done_source_ = g_idle_add(on_worker_done, this);
-      });
+      post_to_worker(std::move(pending));
       continue;
     }
     IpcReply reply = bridge_.handle(pending.request.value());
@@ -187,14 +232,60 @@ void MessageBridge::drain() {
   notify_if_answered();
 }
 
+void MessageBridge::post_to_worker(Pending first) {
+  // A read of a batch takes the reads queued right behind it in the same batch along,
+  // up to kReadsPerJob: one job for the group costs one hand-over to the worker's
+  // threads instead of one each, and the batch's groups still run beside each other.
+  std::vector<std::pair<uint64_t, IpcRequest>> requests;
+  const bool read = is_read_command(first.request.value().name);
+  const auto take = [&](Pending pending) {
+    const uint64_t job = next_job_++;
+    requests.emplace_back(job, std::move(pending.request).value());
+    // The reply handle stays here, where the answer is given.
+    pending.request = make_error("the request is with the worker");
+    in_flight_.emplace(job, std::move(pending));
+  };
+  const std::shared_ptr<Batch> batch = first.batch;
+  take(std::move(first));
+  while (read && batch && requests.size() < kReadsPerJob && !queue_.empty() &&
+         queue_.front().batch == batch && queue_.front().request.ok() &&
+         is_read_command(queue_.front().request.value().name)) {
+    take(std::move(queue_.front()));
+    queue_.pop_front();
+  }
+  auto group = std::make_shared<std::vector<std::pair<uint64_t, IpcRequest>>>(std::move(requests));
+  worker_.post(read, [this, group] {
+    for (auto& [job, request] : *group) {
+      IpcReply reply = bridge_.handle(request);
+      std::lock_guard lock(done_mutex_);
+      done_replies_.emplace_back(job, std::move(reply));
+      if (!done_source_) done_source_ = g_idle_add(on_worker_done, this);
+    }
+  });
+}
+
 void MessageBridge::answer(Pending& pending, const IpcReply& reply) {
-  const std::string text = reply_json(reply);
-  JSCValue* value = jsc_value_new_from_json(pending.js.get(), text.c_str());
-  if (!value) {
-    webkit_script_message_reply_return_error_message(pending.reply, "invalid command reply");
+  if (pending.batch) {
+    Batch& batch = *pending.batch;
+    batch.replies[pending.index] = reply;
+    if (--batch.unanswered == 0) answer_batch(batch);
     return;
   }
-  webkit_script_message_reply_return_value(pending.reply, value);
+  return_reply(pending.js.get(), pending.reply, reply_json(reply));
+}
+
+void MessageBridge::answer_batch(Batch& batch) {
+  return_reply(batch.js.get(), batch.reply, batch_reply_json(batch.replies));
+}
+
+void MessageBridge::return_reply(JSCContext* js, WebKitScriptMessageReply* reply,
+                                 const std::string& text) {
+  JSCValue* value = jsc_value_new_from_json(js, text.c_str());
+  if (!value) {
+    webkit_script_message_reply_return_error_message(reply, "invalid command reply");
+    return;
+  }
+  webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -30,9 +31,19 @@ namespace vw::host {
 // The name of the page's message handler: window.webkit.messageHandlers.vellumwick.
 inline constexpr char kMessageHandlerName[] = "vellumwick";
 
-// Reads one message of the page's bridge script: {name, payload} or {name, bytes:
-// true}. Fails with "invalid command message" for anything else.
-Result<IpcRequest> parse_bridge_message(std::string_view json_text, RequestSource source);
+// What one script message carries: a single call, or several of the program's own
+// commands sent together, answered with one list of replies in their order.
+struct ScriptMessage {
+  std::vector<Result<IpcRequest>> calls;
+  bool batch = false;
+};
+
+// Reads one message of the page's bridge script: a call {name, payload} or {name,
+// bytes: true}, or {batch: [call, ...]}. A call that is neither, or a plugin command
+// inside a batch, reads as the error "invalid command message" in its place; a
+// message that is not JSON, or whose batch is not a list, fails with that text.
+Result<ScriptMessage> parse_bridge_messages(std::string_view json_text,
+                                            const RequestSource& source);
 
 // Who sends when the web view shows `uri`: local only for the application's origin.
 RequestSource source_for_uri(const char* uri);
@@ -40,8 +51,14 @@ RequestSource source_for_uri(const char* uri);
 // The reply object that the page's bridge script expects, as JSON text.
 std::string reply_json(const IpcReply& reply);
 
+// The reply to a batch: the list of each call's reply object, in the calls' order.
+std::string batch_reply_json(const std::vector<IpcReply>& replies);
+
 class MessageBridge {
  public:
+  // The most reads of one batch that one job of the worker runs, one after another.
+  static constexpr size_t kReadsPerJob = 16;
+
   MessageBridge(Bridge& bridge, WebKitWebView* view, WebKitUserContentManager* manager);
   ~MessageBridge();
   MessageBridge(const MessageBridge&) = delete;
@@ -57,10 +74,28 @@ class MessageBridge {
   void shut_down();
 
  private:
+  // The message of several calls: its reply handle, and each call's reply until
+  // the last one is in.
+  struct Batch {
+    Batch(WebKitScriptMessageReply* message_reply, GObjectPtr<JSCContext> context, size_t calls)
+        : reply(message_reply), js(std::move(context)), replies(calls), unanswered(calls) {}
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    WebKitScriptMessageReply* reply;
+    GObjectPtr<JSCContext> js;
+    std::vector<IpcReply> replies;
+    size_t unanswered;
+  };
+
+  // One call: answered through its own reply handle, or in its place of a batch.
   struct Pending {
     Result<IpcRequest> request;
     GObjectPtr<JSCContext> js;
     WebKitScriptMessageReply* reply;
+    std::shared_ptr<Batch> batch = nullptr;
+    size_t index = 0;
   };
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
@@ -68,7 +103,11 @@ class MessageBridge {
   static gboolean on_idle(gpointer self);
   static gboolean on_worker_done(gpointer self);
   void drain();
+  void post_to_worker(Pending first);
   void answer(Pending& pending, const IpcReply& reply);
+  void answer_batch(Batch& batch);
+  static void return_reply(JSCContext* js, WebKitScriptMessageReply* reply,
+                           const std::string& text);
   void release(Pending& pending);
   void notify_if_answered();
 

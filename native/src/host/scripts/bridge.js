@@ -12,15 +12,66 @@
   const settings = window.__VELLUMWICK_HOST__ || {};
   const isBytes = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
 
-  function viaWebkit(name, args) {
-    const handler = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.vellumwick;
+  const webkitHandler = () =>
+    (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vellumwick) || null;
+
+  const settle = (reply) => {
+    if (reply && reply.ok) return reply.value;
+    throw reply ? reply.value : "Command bridge gave no reply";
+  };
+
+  // The program's own commands called in one turn of the page's script go to the
+  // window as one message, {batch: [...]}, answered by one list in their order: a
+  // long run of reads costs one crossing instead of one each. Each call is still
+  // checked, ordered and answered as if it had been sent alone. Plugin commands and
+  // raw bytes go alone, after whatever was collected before them.
+  let collected = null;
+
+  // Posts one message; a value that cannot be sent rejects rather than throws.
+  function post(message) {
+    const handler = webkitHandler();
     if (!handler) return Promise.reject("Command bridge is not available");
-    const message = isBytes(args) ? { name, bytes: true } : { name, payload: args === undefined ? {} : args };
-    return handler.postMessage(message).then((reply) => {
-      if (reply && reply.ok) return reply.value;
-      throw reply ? reply.value : "Command bridge gave no reply";
-    });
+    try {
+      return handler.postMessage(message);
+    } catch (failure) {
+      return Promise.reject(failure);
+    }
+  }
+
+  function sendCollected() {
+    const calls = collected;
+    collected = null;
+    if (calls === null) return;
+    const alone = (call) => post(call.message).then(call.resolve, call.reject);
+    if (calls.length === 1) return alone(calls[0]);
+    let sent;
+    try {
+      sent = webkitHandler().postMessage({ batch: calls.map((call) => call.message) });
+    } catch {
+      // One call's arguments cannot be sent: each goes alone, so only that one fails.
+      return calls.forEach(alone);
+    }
+    sent.then(
+      (replies) => calls.forEach((call, index) => call.resolve(Array.isArray(replies) ? replies[index] : undefined)),
+      (failure) => calls.forEach((call) => call.reject(failure)),
+    );
+  }
+
+  function viaWebkit(name, args) {
+    if (!webkitHandler()) return Promise.reject("Command bridge is not available");
+    const bytes = isBytes(args);
+    const message = bytes ? { name, bytes: true } : { name, payload: args === undefined ? {} : args };
+    if (bytes || String(name).startsWith("plugin:")) {
+      sendCollected();
+      return post(message).then(settle);
+    }
+    return new Promise((resolve, reject) => {
+      if (collected === null) {
+        collected = [];
+        queueMicrotask(sendCollected);
+      }
+      collected.push({ message, resolve, reject });
+    }).then(settle);
   }
 
   async function viaHttp(name, args) {
