@@ -12,6 +12,8 @@ jobs=$(nproc)
 install() { "$top/scripts/install-deps"; }
 
 build_all() {
+  # The Study's painted artwork is committed; it is painted again only when missing.
+  "$top/scripts/render-study" --if-missing
   (cd "$top/web" && npm run --silent build)
   cmake -S "$top/native" -B "$build/native" -DCMAKE_BUILD_TYPE=Release \
     -DVW_WEB_DIST="$top/web/dist" -DVW_BIN_DIR="$build/bin" >/dev/null
