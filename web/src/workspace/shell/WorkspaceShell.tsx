@@ -1,6 +1,6 @@
 // The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
 // the status bar and the failure banner with "Retry".
-import { useState, type CSSProperties } from "react";
+import { useMemo, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
 import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
 import { ActiveSceneFolio } from "../folio";
@@ -42,6 +42,10 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
   const preferences = useFocusStore((state) => state.preferences);
   const handwritingFont = useEditorHandwritingFont(graph);
 
+  // Kept across renders, so that the memoised side panels pass a key press by.
+  const navigator = useMemo(() => <ProjectNavigator />, []);
+  const folio = useMemo(() => <ActiveSceneFolio sceneId={scene.id} />, [scene.id]);
+
   const { session } = graph;
   const layout = gridLayout(session);
   const bookmarked = session.bookmarkedSceneIds.includes(scene.id);
@@ -74,7 +78,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={420}
           label="Navigator width"
         >
-          <ProjectNavigator />
+          {navigator}
         </SidePanel>
         <section className="workspace-section">
           <div className="workspace-tabs-row">
@@ -106,7 +110,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={460}
           label="Folio width"
         >
-          <ActiveSceneFolio sceneId={scene.id} />
+          {folio}
         </SidePanel>
       </div>
       <ProjectStatusBar sceneTitle={scene.title} sceneWords={scene.statistics.wordCount} chapterId={scene.chapterId} />
