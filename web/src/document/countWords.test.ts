@@ -119,6 +119,11 @@ describe("countWords by blocks", () => {
     expect(countWords(doc(paragraph(text("a")), kept))).toBe(2);
   });
 
+  it("reads anything but a node among the blocks as no text, as the walk does", () => {
+    const document = { type: "doc", content: [paragraph(text("one")), 7, "two", null] } as unknown as RichTextNode;
+    expect(countWords(document)).toBe(1);
+  });
+
   it("counts a root with text of its own whole", () => {
     expect(countWords({ type: "text", text: "one", content: [text(" two")] })).toBe(2);
     expect(countWords({ type: "hardBreak", content: [text("one")] })).toBe(1);

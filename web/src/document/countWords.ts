@@ -36,6 +36,8 @@ type BlockCounts = { endsInLineFeed: boolean; text?: string; words: Partial<Reco
 const blockCounts = new WeakMap<RichTextNode, BlockCounts>();
 
 function countsOf(block: RichTextNode): BlockCounts {
+  // Anything but a node (in a document no validator has seen) adds no text, as the walk reads it.
+  if (typeof block !== "object" || block === null) return { endsInLineFeed: false, text: "", words: {} };
   let counts = blockCounts.get(block);
   if (counts === undefined) {
     const text = extractPlainText(block);

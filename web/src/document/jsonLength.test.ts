@@ -11,6 +11,7 @@ describe("documentJsonLength", () => {
     ["an empty content list", { type: "doc", content: [] }],
     ["several blocks", { type: "doc", content: [paragraph("a"), { type: "horizontalRule", attrs: { role: "scene-break" } }, paragraph("b")] }],
     ["keys after the content", { type: "doc", content: [paragraph("x")], marks: [{ type: "bold" }] }],
+    ["blocks that are not nodes", { type: "doc", content: [7, null, undefined, "x"] } as unknown as RichTextNode],
     ["text that JSON escapes", { type: "doc", content: [paragraph('say "hi"\n\u2028 ☃ 😀')] }],
   ])("is the JSON text's length for %s", (_name, document) => {
     expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);

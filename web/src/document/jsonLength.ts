@@ -6,6 +6,8 @@ import type { RichTextNode } from "./richTextNode";
 const blockLengths = new WeakMap<RichTextNode, number>();
 
 function blockLength(block: RichTextNode): number {
+  // In a list, what has no JSON text of its own is written "null".
+  if (typeof block !== "object" || block === null) return (JSON.stringify(block) ?? "null").length;
   let length = blockLengths.get(block);
   if (length === undefined) {
     length = JSON.stringify(block).length;
