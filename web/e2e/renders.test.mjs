@@ -67,6 +67,22 @@ describe("typing in a long novel", () => {
     assert.equal(await statusBarRenders("c"), 1, "a new word");
   });
 
+  it("keeps the navigator as long as its rows, so that scrolling to its end shows the last chapter", async () => {
+    await mountNovel();
+    // The chapters out of view are not drawn: their heights must still add up to the list's.
+    const lastRowShown = () =>
+      app.page.evaluate(() => {
+        const list = document.querySelector(".navigator-content");
+        list.scrollTop = list.scrollHeight;
+        const rows = [...list.querySelectorAll(".chapter-node .scene-row")];
+        const last = rows[rows.length - 1].getBoundingClientRect();
+        const shown = list.getBoundingClientRect();
+        return last.top >= shown.top && last.bottom <= shown.bottom + 1;
+      });
+    assert.equal(await lastRowShown(), true);
+    assert.equal(await app.page.locator(".chapter-node").last().locator(".chapter-title").innerText(), "Chapter 100");
+  });
+
   it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row on a rename", async () => {
     await mountNovel();
     await call("chooseScene", "sc_42_3");

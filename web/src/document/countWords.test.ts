@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { countSceneWords, countWords } from "./countWords";
+import { countSceneWords, countWords, wordPatternV1, wordPatternV2 } from "./countWords";
 import { extractPlainText } from "./plainText";
 import { newSceneDocument, type RichTextNode } from "./richTextNode";
 
@@ -84,6 +84,49 @@ describe("countWords", () => {
   it("counts the same twice in a row (no pattern state carried over)", () => {
     const document = line("one two three");
     expect([countWords(document), countWords(document)]).toEqual([3, 3]);
+  });
+});
+
+describe("countWords by blocks", () => {
+  const code = (value: string): RichTextNode => ({ type: "codeBlock", content: [text(value)] });
+  const rule: RichTextNode = { type: "horizontalRule", attrs: { role: "scene-break" } };
+  // The whole text counted at once, as the rule reads.
+  const wholeText = (document: RichTextNode, version: 1 | 2) => {
+    const words = extractPlainText(document).match(new RegExp(version === 1 ? wordPatternV1 : wordPatternV2));
+    return words?.length ?? 0;
+  };
+
+  it.each<[string, RichTextNode[], number]>([
+    ["a code block runs on into the paragraph", [code("abc"), paragraph(text("def"))], 1],
+    ["a hyphen at a code block's end joins across it", [code("well-"), paragraph(text("known"))], 1],
+    ["an apostrophe at a code block's end joins across it", [code("don'"), paragraph(text("t go"))], 2],
+    ["two code blocks and a scene break run on together", [code("ab"), rule, code("cd"), paragraph(text("ef gh"))], 2],
+    ["a code block last", [paragraph(text("one two")), code("three")], 3],
+    ["a hyphen at a paragraph's end does not join", [paragraph(text("well-")), paragraph(text("known"))], 2],
+    ["a scene break between paragraphs", [paragraph(text("a")), rule, paragraph(text("b"))], 2],
+    ["a list and a quote", [{ type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("x y"))] }] }, { type: "blockquote", content: [code("z")] }, code("w")], 4],
+  ])("%s", (_name, blocks, v2) => {
+    const document = doc(...blocks);
+    expect(countWords(document, 2)).toBe(v2);
+    expect(countWords(document, 2)).toBe(wholeText(document, 2));
+    expect(countWords(document, 1)).toBe(wholeText(document, 1));
+  });
+
+  it("counts a block kept from an earlier document by its new neighbours", () => {
+    const kept = code("well-");
+    expect(countWords(doc(kept, paragraph(text("known"))))).toBe(1);
+    expect(countWords(doc(kept, paragraph(text(" known"))))).toBe(2);
+    expect(countWords(doc(paragraph(text("a")), kept))).toBe(2);
+  });
+
+  it("reads anything but a node among the blocks as no text, as the walk does", () => {
+    const document = { type: "doc", content: [paragraph(text("one")), 7, "two", null] } as unknown as RichTextNode;
+    expect(countWords(document)).toBe(1);
+  });
+
+  it("counts a root with text of its own whole", () => {
+    expect(countWords({ type: "text", text: "one", content: [text(" two")] })).toBe(2);
+    expect(countWords({ type: "hardBreak", content: [text("one")] })).toBe(1);
   });
 });
 

@@ -29,6 +29,58 @@ function countMatches(pattern: RegExp, text: string): number {
   return count;
 }
 
+// Counts of a document's top-level blocks, by the block's object: records are replaced,
+// never changed in place, and the editor reports an unchanged block as the same object,
+// so a key press recounts only the block it changed.
+type BlockCounts = { endsInLineFeed: boolean; text?: string; words: Partial<Record<TokenizerVersion, number>> };
+const blockCounts = new WeakMap<RichTextNode, BlockCounts>();
+
+function countsOf(block: RichTextNode): BlockCounts {
+  // Anything but a node (in a document no validator has seen) adds no text, as the walk reads it.
+  if (typeof block !== "object" || block === null) return { endsInLineFeed: false, text: "", words: {} };
+  let counts = blockCounts.get(block);
+  if (counts === undefined) {
+    const text = extractPlainText(block);
+    const endsInLineFeed = text.endsWith("\n");
+    // Only a block that runs on into the next keeps its text, to be counted together with it.
+    counts = { endsInLineFeed, ...(endsInLineFeed ? {} : { text }), words: {} };
+    blockCounts.set(block, counts);
+  }
+  return counts;
+}
+
+function wordsOfBlock(block: RichTextNode, version: TokenizerVersion): number {
+  const counts = countsOf(block);
+  return (counts.words[version] ??= countMatches(kPatterns[version], counts.text ?? extractPlainText(block)));
+}
+
+/**
+ * The words of the root's text, summed over runs of its blocks: no word and no joining
+ * look-ahead passes a line feed, so the text's count is the sum of the counts of its
+ * pieces cut after each line feed. Blocks that end without one (a code block, a scene
+ * break) are counted together with the blocks up to the next line feed.
+ */
+function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion): number {
+  let total = 0;
+  let runOn: string[] = [];
+  for (const block of blocks) {
+    const counts = countsOf(block);
+    if (runOn.length === 0 && counts.endsInLineFeed) {
+      total += wordsOfBlock(block, version);
+      continue;
+    }
+    runOn.push(counts.text ?? extractPlainText(block));
+    if (counts.endsInLineFeed) {
+      total += countMatches(kPatterns[version], runOn.join(""));
+      runOn = [];
+    }
+  }
+  return runOn.length === 0 ? total : total + countMatches(kPatterns[version], runOn.join(""));
+}
+
+/** Nodes whose own text comes before their children's: counted whole. */
+const kNodesWithOwnText = new Set(["text", "hardBreak"]);
+
 /**
  * The number of words in `document` under tokenizer `version` (1 or 2, default 2).
  * Throws an Error "Unsupported manuscript tokenizer version: {version}" for any other
@@ -38,7 +90,12 @@ export function countWords(document: RichTextNode, version: number = currentToke
   if (!isTokenizerVersion(version)) {
     throw new Error(`Unsupported manuscript tokenizer version: ${String(version)}`);
   }
-  return countMatches(kPatterns[version], extractPlainText(document));
+  const blocks = document.content;
+  if (!Array.isArray(blocks) || kNodesWithOwnText.has(document.type)) {
+    return countMatches(kPatterns[version], extractPlainText(document));
+  }
+  // The root's own line feed, if its type adds one, comes last and joins nothing.
+  return countBlocks(blocks, version);
 }
 
 /** The words of a scene's document under the current tokenizer. */

@@ -11,6 +11,7 @@ export {
   wordPatternV2,
 } from "./countWords";
 export type { TokenizerVersion } from "./countWords";
+export { documentJsonLength } from "./jsonLength";
 export { SceneBreakRule, kSceneBreakRole } from "./sceneBreakRule";
 export { DraftFontMark, draftFontStyle } from "./draftFontMark";
 export type { DraftFontMarkOptions } from "./draftFontMark";

@@ -4,7 +4,7 @@
 import { create } from "zustand";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
-import { countSceneWords, type RichTextNode } from "../document";
+import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
@@ -86,10 +86,6 @@ type HeldPart = "media" | "layouts" | "worldIndex" | "bookSettings" | "marginali
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
-}
-
-function characterCount(document: RichTextNode): number {
-  return JSON.stringify(document).length;
 }
 
 /** A project store over `commands`; the page uses the one `useProjectStore`. */
@@ -245,7 +241,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       },
       updateContent(sceneId, document, counted) {
         update((graph, state) => {
-          const statistics = counted ?? { wordCount: countSceneWords(document), characterCount: characterCount(document) };
+          const statistics = counted ?? { wordCount: countSceneWords(document), characterCount: documentJsonLength(document) };
           const changed = sceneChange(graph, state, sceneId, { content: document, statistics });
           if (changed === null) return null;
           const collection = graph.challenges;

@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { RichTextNode } from "../../document";
+import { countSceneWords, type RichTextNode } from "../../document";
 import { SceneEditor, type SceneEditorProps } from "./SceneEditor";
 import { kUnreadableSceneNotice } from "./UnreadableScene";
 import { doc, para, text } from "./testEditor";
@@ -39,6 +39,32 @@ describe("SceneEditor", () => {
     const document = doc(para(text("hello world")));
     expect(onChange).toHaveBeenCalledTimes(1);
     expect(onChange).toHaveBeenCalledWith(document, { wordCount: 2, characterCount: JSON.stringify(document).length });
+  });
+
+  it("reports the editor's own document and its counts after each edit, undo included", () => {
+    const code: RichTextNode = { type: "codeBlock", attrs: { language: null }, content: [text("well-")] };
+    const { root, onChange } = mount({ content: doc(para(text("one two")), code, para(text("known")), para(text("last"))) });
+    const editor = () => root()!.editor!;
+    const edits: Array<() => unknown> = [
+      () => editor().chain().focus("end").insertContent(" word").run(),
+      () => editor().chain().setTextSelection(4).insertContent("-and").run(),
+      () => editor().chain().setTextSelection(2).splitBlock().run(),
+      () => editor().chain().setTextSelection({ from: 10, to: 20 }).deleteSelection().run(),
+      () => editor().commands.undo(),
+      () => editor().commands.undo(),
+      () => editor().commands.redo(),
+    ];
+    for (const edit of edits) {
+      onChange.mockClear();
+      act(() => void edit());
+      expect(onChange).toHaveBeenCalledTimes(1);
+      const [reported, counts] = onChange.mock.calls[0]!;
+      const own = editor().getJSON();
+      expect(JSON.stringify(reported)).toBe(JSON.stringify(own));
+      // Counted afresh on a copy that shares no block with anything counted before.
+      expect(counts).toEqual({ wordCount: countSceneWords(structuredClone(own) as RichTextNode), characterCount: JSON.stringify(own).length });
+    }
+    expect(editor().getText()).toContain("word");
   });
 
   it("takes a different document in silently and leaves an equal one alone", () => {

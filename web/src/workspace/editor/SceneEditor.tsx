@@ -3,6 +3,7 @@
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
 import { documentExtensions, type RichTextNode } from "../../document";
+import { documentJson } from "./documentJson";
 import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
 import { isParagraphFocusOn, ParagraphFocus } from "./paragraphFocus";
@@ -87,7 +88,7 @@ export function SceneEditor({
       // Only the writer's own transactions count: not a trailing paragraph the
       // editor appends after a click, nor an update event without an edit.
       if (refused.current || !transaction.docChanged) return;
-      const document = current.getJSON() as RichTextNode;
+      const document = documentJson(current.state.doc);
       reported.current = document;
       callbacks.current.onChange?.(document, sceneCounts(document));
     },

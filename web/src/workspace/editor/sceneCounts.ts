@@ -1,5 +1,5 @@
 // The statistics of a scene document, as the project store keeps them.
-import { countSceneWords, type RichTextNode } from "../../document";
+import { countSceneWords, documentJsonLength, type RichTextNode } from "../../document";
 
 export interface SceneCounts {
   wordCount: number;
@@ -9,5 +9,5 @@ export interface SceneCounts {
 
 /** Word and character counts of `document` by the current counting rule. */
 export function sceneCounts(document: RichTextNode): SceneCounts {
-  return { wordCount: countSceneWords(document), characterCount: JSON.stringify(document).length };
+  return { wordCount: countSceneWords(document), characterCount: documentJsonLength(document) };
 }

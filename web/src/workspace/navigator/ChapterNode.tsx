@@ -1,6 +1,6 @@
 // One chapter in the navigator: its row of buttons and, while expanded, its scenes.
 // Memoised on what it shows, so that a change elsewhere in the book passes it by.
-import { memo } from "react";
+import { memo, type CSSProperties } from "react";
 import type { Chapter } from "../../project";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 import { SceneRow } from "./SceneRow";
@@ -16,7 +16,10 @@ type Props = {
 
 export const ChapterNode = memo(function ChapterNode({ chapter, expanded, activeSceneId, chapters, callbacks }: Props) {
   return (
-    <section className="chapter-node">
+    <section
+      className={activeSceneId === undefined ? "chapter-node" : "chapter-node holds-active-scene"}
+      style={{ "--scene-rows": expanded ? chapter.sceneOrder.length : 0 } as CSSProperties}
+    >
       <div className="chapter-row">
         <button
           type="button"

@@ -1,6 +1,6 @@
 // The manuscript's chapters and loose scenes in the workspace's left panel, with the
 // buttons of every manuscript operation and the undo of the last deletion.
-import { useMemo } from "react";
+import { useMemo, type CSSProperties } from "react";
 import type { Chapter, ManuscriptOrder } from "../../project";
 import { ChapterNode } from "./ChapterNode";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
@@ -46,7 +46,7 @@ export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, 
           callbacks={callbacks}
         />
       ))}
-      <section className="loose-scenes">
+      <section className="loose-scenes" style={{ "--scene-rows": manuscript.looseSceneOrder.length } as CSSProperties}>
         <div className="chapter-row">
           <strong className="chapter-title">Loose Scenes</strong>
           <button type="button" onClick={() => callbacks.onAddScene()}>

@@ -1,6 +1,6 @@
 // The main view under the mode tabs, by the session's workspace mode. Views that a
 // later build brings keep their place in the frame with a plain notice.
-import type { CSSProperties } from "react";
+import { memo, type CSSProperties } from "react";
 import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
 import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../editor";
 import { HandwritingFontSection } from "../imports";
@@ -28,7 +28,8 @@ const kLaterViews: Partial<Record<WorkspaceMode, string>> = {
   export: "Export",
 };
 
-function DeskThreads({ selectionText, onMode }: Pick<Props, "selectionText" | "onMode">) {
+// Memoised: it reads only the selection, which typing leaves empty.
+const DeskThreads = memo(function DeskThreads({ selectionText, onMode }: Pick<Props, "selectionText" | "onMode">) {
   return (
     <div className="desk-threads">
       <span className="desk-threads-label">Open threads</span>
@@ -46,7 +47,7 @@ function DeskThreads({ selectionText, onMode }: Pick<Props, "selectionText" | "o
       </button>
     </div>
   );
-}
+});
 
 export function MainView({ graph, scene, paragraphFocus, handwritingFont, selectionText, onContent, onSelectionText, onMode }: Props) {
   const mode = graph.session.workspaceMode;

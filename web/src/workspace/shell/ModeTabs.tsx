@@ -1,4 +1,5 @@
 // The mode tabs at the top of the workspace section, as data.
+import { memo } from "react";
 import type { WorkspaceMode } from "../../project";
 
 type Tab = { label: string; ariaLabel?: string; sets: WorkspaceMode; activeIn: readonly WorkspaceMode[] };
@@ -17,7 +18,8 @@ export const kModeTabs: readonly Tab[] = [
 
 type Props = { mode: WorkspaceMode; onMode(mode: WorkspaceMode): void };
 
-export function ModeTabs({ mode, onMode }: Props) {
+// Memoised: a key press leaves the mode alone.
+export const ModeTabs = memo(function ModeTabs({ mode, onMode }: Props) {
   return (
     <nav className="mode-tabs" aria-label="Workspace modes">
       {kModeTabs.map((tab) => (
@@ -33,4 +35,4 @@ export function ModeTabs({ mode, onMode }: Props) {
       ))}
     </nav>
   );
-}
+});

@@ -1,4 +1,5 @@
 // The shell's header: the product and project names, and the header buttons in order.
+import { memo } from "react";
 import { WickglassControls } from "../focus";
 import { endWritingSession } from "../session";
 
@@ -18,7 +19,8 @@ type Props = {
 
 const kLater = "Not available yet in this build";
 
-export function ShellHeader(props: Props) {
+// Memoised: nothing it shows moves when the writer types.
+export const ShellHeader = memo(function ShellHeader(props: Props) {
   return (
     <header className="app-header">
       <div className="app-header-names">
@@ -45,4 +47,4 @@ export function ShellHeader(props: Props) {
       </div>
     </header>
   );
-}
+});

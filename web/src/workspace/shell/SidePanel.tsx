@@ -1,6 +1,6 @@
 // A side panel of the workspace grid: its content, and beneath it the labelled slider
 // that sets the panel's width in the session.
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { setPanelWidth } from "./workspaceActions";
 
 type Props = {
@@ -14,7 +14,8 @@ type Props = {
   children: ReactNode;
 };
 
-export function SidePanel({ className, collapsed, widthKey, width, min, max, label, children }: Props) {
+/** Memoised: with its content element kept by the shell, a key press passes it by. */
+export const SidePanel = memo(function SidePanel({ className, collapsed, widthKey, width, min, max, label, children }: Props) {
   return (
     <aside className={collapsed ? `${className} collapsed` : className}>
       {children}
@@ -32,4 +33,4 @@ export function SidePanel({ className, collapsed, widthKey, width, min, max, lab
       </label>
     </aside>
   );
-}
+});

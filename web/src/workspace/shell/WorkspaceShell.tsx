@@ -1,6 +1,6 @@
 // The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
 // the status bar and the failure banner with "Retry".
-import { useState, type CSSProperties } from "react";
+import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
 import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
 import { ActiveSceneFolio } from "../folio";
@@ -17,6 +17,10 @@ import { ShellHeader } from "./ShellHeader";
 import { SidePanel } from "./SidePanel";
 import { saveNow, setWorkspaceMode, toggleBookmark, togglePanel } from "./workspaceActions";
 import "./shell.css";
+
+const exitFocus = () => setFocusMode(false);
+const toggleNavigator = () => togglePanel("navigatorCollapsed");
+const toggleFolio = () => togglePanel("folioCollapsed");
 
 type Props = {
   graph: ProjectGraph;
@@ -42,6 +46,11 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
   const preferences = useFocusStore((state) => state.preferences);
   const handwritingFont = useEditorHandwritingFont(graph);
 
+  // Kept across renders, so that the memoised header and side panels pass a key press by.
+  const openIdentity = useCallback(() => setIdentityOpen(true), []);
+  const navigator = useMemo(() => <ProjectNavigator />, []);
+  const folio = useMemo(() => <ActiveSceneFolio sceneId={scene.id} />, [scene.id]);
+
   const { session } = graph;
   const layout = gridLayout(session);
   const bookmarked = session.bookmarkedSceneIds.includes(scene.id);
@@ -57,11 +66,11 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
         onOpen={onOpen}
         onSave={saveNow}
         onEnterStudy={onEnterStudy}
-        onIdentity={() => setIdentityOpen(true)}
-        onExitFocus={() => setFocusMode(false)}
+        onIdentity={openIdentity}
+        onExitFocus={exitFocus}
         onClose={onClose}
-        onToggleNavigator={() => togglePanel("navigatorCollapsed")}
-        onToggleFolio={() => togglePanel("folioCollapsed")}
+        onToggleNavigator={toggleNavigator}
+        onToggleFolio={toggleFolio}
       />
       {identityOpen && <ProjectIdentityDialog onClose={() => setIdentityOpen(false)} />}
       <div className="stage1-grid" style={{ gridTemplateColumns: layout.columns } as CSSProperties}>
@@ -74,7 +83,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={420}
           label="Navigator width"
         >
-          <ProjectNavigator />
+          {navigator}
         </SidePanel>
         <section className="workspace-section">
           <div className="workspace-tabs-row">
@@ -106,7 +115,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           max={460}
           label="Folio width"
         >
-          <ActiveSceneFolio sceneId={scene.id} />
+          {folio}
         </SidePanel>
       </div>
       <ProjectStatusBar sceneTitle={scene.title} sceneWords={scene.statistics.wordCount} chapterId={scene.chapterId} />
