@@ -152,7 +152,10 @@ gboolean MessageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
                                    WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<MessageBridge*>(data);
   if (self->closed_) return FALSE;
-  GCharPtr text(jsc_value_to_json(value, 0));
+  // A batch comes as its JSON text: one string crosses from the page, where a tree of
+  // values would be walked and copied value by value.
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
+                                           : jsc_value_to_json(value, 0));
   RequestSource source = source_for_uri(webkit_web_view_get_uri(self->view_.get()));
   Result<ScriptMessage> message =
       parse_bridge_messages(text ? std::string_view(text.get()) : std::string_view(), source);
@@ -275,7 +278,11 @@ void MessageBridge::answer(Pending& pending, const IpcReply& reply) {
 }
 
 void MessageBridge::answer_batch(Batch& batch) {
-  return_reply(batch.js.get(), batch.reply, batch_reply_json(batch.replies));
+  // Answered as text too, which the page reads with JSON.parse.
+  const std::string text = batch_reply_json(batch.replies);
+  JSCValue* value = jsc_value_new_string(batch.js.get(), text.c_str());
+  webkit_script_message_reply_return_value(batch.reply, value);
+  g_object_unref(value);
 }
 
 void MessageBridge::return_reply(JSCContext* js, WebKitScriptMessageReply* reply,

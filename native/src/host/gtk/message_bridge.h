@@ -1,5 +1,7 @@
 // The window's end of the command bridge: the page's script messages with replies,
-// turned into bridge requests and answered with {ok, value}. Requests are handled
+// turned into bridge requests and answered with {ok, value}; a batch of calls comes as
+// the JSON text of {batch: [...]} and is answered with the JSON text of the list of
+// replies. Requests are handled
 // in arrival order. The program's own commands run on the worker's threads and are
 // answered on the main loop, so the window keeps painting and taking keys while one
 // runs; reads among them run beside each other, every other own command alone (the

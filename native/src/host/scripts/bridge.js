@@ -54,15 +54,25 @@
     if (calls === null) return;
     const alone = (call) => post(call.message).then((reply) => answer(call, reply), call.reject);
     if (calls.length === 1) return alone(calls[0]);
+    // The batch crosses as JSON text both ways: one string is copied whole, where a
+    // tree of values is walked value by value on each side.
     let sent;
     try {
-      sent = webkitHandler().postMessage({ batch: calls.map((call) => call.message) });
+      sent = webkitHandler().postMessage(JSON.stringify({ batch: calls.map((call) => call.message) }));
     } catch {
       // One call's arguments cannot be sent: each goes alone, so only that one fails.
       return calls.forEach(alone);
     }
     sent.then(
-      (replies) => calls.forEach((call, index) => answer(call, Array.isArray(replies) ? replies[index] : undefined)),
+      (text) => {
+        let replies;
+        try {
+          replies = JSON.parse(text);
+        } catch {
+          replies = undefined;
+        }
+        calls.forEach((call, index) => answer(call, Array.isArray(replies) ? replies[index] : undefined));
+      },
       (failure) => calls.forEach((call) => call.reject(failure)),
     );
   }
