@@ -80,7 +80,12 @@ describe("typing in a long novel", () => {
         return last.top >= shown.top && last.bottom <= shown.bottom + 1;
       });
     assert.equal(await lastRowShown(), true);
-    assert.equal(await app.page.locator(".chapter-node").last().locator(".chapter-title").innerText(), "Chapter 100");
+    // A chapter that comes into view is drawn at the next rendering step, not at once.
+    await app.page.waitForFunction(
+      () => [...document.querySelectorAll(".chapter-node .chapter-title")].at(-1)?.innerText === "Chapter 100",
+      null,
+      { timeout: 5000 },
+    );
   });
 
   it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row on a rename", async () => {
