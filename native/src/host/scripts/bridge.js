@@ -21,8 +21,9 @@
   };
 
   // The program's own commands called in one turn of the page's script go to the
-  // window as one message, {batch: [...]}, answered by one list in their order: a
-  // long run of reads costs one crossing instead of one each. Each call is still
+  // window as one message, the JSON text of {batch: [...]}, answered by the JSON text
+  // of one list in their order: a long run of reads costs one crossing instead of one
+  // each. Each call is still
   // checked, ordered and answered as if it had been sent alone. Plugin commands and
   // raw bytes go alone, after whatever was collected before them.
   let collected = null;
