@@ -1,6 +1,6 @@
 // The document format's door: the stored rich-text shape, its editor extensions and
 // word counting. Pure except for the extensions, which need only tiptap's core.
-export { isPlainRichTextNode, kMaxDocumentDepth, newSceneDocument, RichTextDocument, RichTextMark, RichTextNode } from "./richTextNode";
+export { hasOnlyKeys, isObject, isPlainRichTextNode, kMaxDocumentDepth, newSceneDocument, RichTextDocument, RichTextMark, RichTextNode } from "./richTextNode";
 export { extractPlainText } from "./plainText";
 export {
   countSceneWords,

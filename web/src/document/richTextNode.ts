@@ -64,11 +64,12 @@ export type RichTextNode = RichTextNodeShape;
 const kNodeKeys = new Set(["type", "attrs", "text", "marks", "content"]);
 const kMarkKeys = new Set(["type", "attrs"]);
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
+/** Whether `value` is an object that is not a list. */
+export const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
-/** Only own keys out of `known`, none of them holding undefined. */
-const hasOnlyKeys = (value: Record<string, unknown>, known: ReadonlySet<string>) =>
+/** Whether `value` has only own keys out of `known`, none of them holding undefined. */
+export const hasOnlyKeys = (value: Record<string, unknown>, known: ReadonlySet<string>) =>
   Object.keys(value).every((key) => known.has(key) && value[key] !== undefined);
 
 /** Attributes whose values are all plain JSON scalars: one level, nothing to drop. */

@@ -1,6 +1,6 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
-import { isPlainRichTextNode, newSceneDocument, RichTextDocument, RichTextNode } from "../document";
+import { hasOnlyKeys, isObject, isPlainRichTextNode, newSceneDocument, RichTextDocument, RichTextNode } from "../document";
 import { IsoTimestamp, isIsoTimestamp, isUniqueIdList, UniqueIdList } from "../records";
 import { validated } from "./validation";
 
@@ -55,14 +55,12 @@ export const Scene = z.object({
 export type Scene = z.infer<typeof Scene>;
 
 const kSceneKeys = new Set(Object.keys(Scene.shape));
+const kMediaKeys = new Set(["mediaIds", "primaryMediaId"]);
+const kWorldKeyList = Object.keys(SceneWorldLinks.shape);
+const kWorldKeys = new Set(kWorldKeyList);
+const kStatisticsKeys = new Set(Object.keys(SceneStatistics.shape));
 const kSceneStatuses = new Set<unknown>(SceneStatus.options);
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-const hasOnlyKeys = (value: Record<string, unknown>, known: Iterable<string>) => {
-  const allowed = new Set(known);
-  return Object.keys(value).every((key) => allowed.has(key) && value[key] !== undefined);
-};
 const isStringList = (value: unknown) => {
   if (!Array.isArray(value)) return false;
   for (let index = 0; index < value.length; index++) if (typeof value[index] !== "string") return false;
@@ -92,17 +90,17 @@ function isPlainScene(value: unknown): value is Scene {
     kSceneStatuses.has(value.status) &&
     isStringList(value.tags) &&
     isObject(media) &&
-    hasOnlyKeys(media, ["mediaIds", "primaryMediaId"]) &&
+    hasOnlyKeys(media, kMediaKeys) &&
     isUniqueIdList(media.mediaIds) &&
     (media.primaryMediaId === undefined ||
       (typeof media.primaryMediaId === "string" && media.mediaIds.includes(media.primaryMediaId))) &&
     isObject(world) &&
-    hasOnlyKeys(world, Object.keys(SceneWorldLinks.shape)) &&
-    Object.keys(SceneWorldLinks.shape).every((key) => isUniqueIdList(world[key])) &&
+    hasOnlyKeys(world, kWorldKeys) &&
+    kWorldKeyList.every((key) => isUniqueIdList(world[key])) &&
     isDocument(value.content) &&
     (value.notes === undefined || isDocument(value.notes)) &&
     isObject(statistics) &&
-    hasOnlyKeys(statistics, ["wordCount", "characterCount"]) &&
+    hasOnlyKeys(statistics, kStatisticsKeys) &&
     isCount(statistics.wordCount) &&
     isCount(statistics.characterCount) &&
     isTimestamp(value.createdAt) &&
