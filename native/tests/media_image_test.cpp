@@ -205,7 +205,10 @@ TEST(DecodeLimit, AHugePngIsRefusedBeforeItsPixelsExist) {
             "the decoded image of 20000 x 20000 pixels needs 1200000000 bytes, more than the "
             "limit of 536870912");
   ASSERT_GT(before, 0u);
-  EXPECT_LT(after - before, 32u << 20) << "the decoder's peak grew by " << (after - before);
+  // The kernel's resident counts are kept per thread and summed late, so the figure
+  // after may read a page or two below the one before.
+  const std::uint64_t growth = after > before ? after - before : 0;
+  EXPECT_LT(growth, 32u << 20) << "the decoder's peak grew by " << growth;
 }
 
 TEST(DecodeLimit, LyingJpegAndWebpHeadersAreRefused) {
