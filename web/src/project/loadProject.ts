@@ -12,7 +12,7 @@ import {
   tryParseJson,
   type ProjectCommands,
 } from "../records";
-import { Chapter, chapterPath } from "./chapter";
+import { chapterPath, readChapter } from "./chapter";
 import {
   kAbsentRecord,
   kHeldRecordFiles,
@@ -259,7 +259,7 @@ async function readChallenges(commands: ProjectCommands, root: string, scenes: P
 async function loadCurrent(commands: ProjectCommands, root: string, manifestJson: unknown): Promise<ProjectLoadResult> {
   const manifest = validated(ProjectManifest, manifestJson);
   const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) =>
-    validated(Chapter, parseProjectJson(text)),
+    readChapter(parseProjectJson(text)),
   );
   const chapters = new Map(chapterList.map((chapter) => [chapter.id, chapter]));
   const sceneIds = [...manifest.manuscript.looseSceneOrder, ...chapterList.flatMap((chapter) => chapter.sceneOrder)];
