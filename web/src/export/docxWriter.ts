@@ -174,16 +174,21 @@ export async function docxBlock(
   return blockParagraphs(item, contextOf(graph, settings, read));
 }
 
+/** Lets the page paint between chapters of a long manuscript. */
+const nextTurn = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
 /**
  * The DOCX bytes of `document`. A later chapter starts on one new page through its
  * title's start-on-new-page property alone: a page-break paragraph before it as well
- * would leave an empty page. Rejects with the library's failure text.
+ * would leave an empty page. `onChapter` hears (chapters done, chapters) after each
+ * chapter, and the page gets a turn then. Rejects with the library's failure text.
  */
 export async function renderDocx(
   document: ExportDocument,
   graph: ProjectGraph,
   settings: ExportSettings,
   read: ReadProjectBinary = readProjectBinary,
+  onChapter?: (done: number, total: number) => void,
 ): Promise<Uint8Array> {
   const context = contextOf(graph, settings, read);
   const { content, docx } = settings;
@@ -216,6 +221,10 @@ export async function renderDocx(
       body.push(new Paragraph({ style: "BookSubtitle", text: chapter.subtitle }));
     }
     for (const scene of chapter.scenes) await scenes(scene);
+    if (onChapter !== undefined) {
+      onChapter(index + 1, document.chapters.length);
+      await nextTurn();
+    }
   }
   for (const scene of document.looseScenes) await scenes(scene);
   if (document.appendix.length > 0) {

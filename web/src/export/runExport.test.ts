@@ -140,11 +140,25 @@ describe("the export pipeline", () => {
   ] as const)("writes %s", async (format, stage, percentage, renderer) => {
     const run = request(kFiveChapters, format);
     const result = await runExport({ ...run.request, filename: "Tides.out" }, diskIo());
-    expect(run.stages.map((entry) => entry.stage)).toEqual(["Preparing manuscript", "Resolving images", stage, "Validating output", "Complete"]);
+    const stages = run.stages.map((entry) => entry.stage).filter((name, index, all) => all.indexOf(name) === index);
+    expect(stages).toEqual(["Preparing manuscript", "Resolving images", stage, "Validating output", "Complete"]);
     expect(run.stages[2]!.percentage).toBe(percentage);
     expect(result.outputPaths).toEqual([`${folder}/Tides.out`]);
     expect(result.diagnostics.renderer).toBe(renderer);
     expect(result.diagnostics.pageCount === undefined).toBe(format === "docx");
+  });
+
+  it("moves the Word stage on chapter by chapter", async () => {
+    const run = request(kFiveChapters, "docx");
+    await runExport({ ...run.request, filename: "Tides.docx" }, diskIo());
+    expect(run.stages.filter((entry) => entry.stage === "Generating DOCX").map((entry) => [entry.percentage, entry.current])).toEqual([
+      [55, undefined],
+      [62, 1],
+      [69, 2],
+      [76, 3],
+      [83, 4],
+      [90, 5],
+    ]);
   });
 
   it("copies images beside the Markdown byte for byte, and warns about one it cannot read", async () => {

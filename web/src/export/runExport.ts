@@ -117,7 +117,10 @@ export async function runExport(request: ExportRequest, io: ExportIo): Promise<E
     case "docx": {
       renderer = "docx OOXML renderer";
       onProgress({ stage: "Generating DOCX", percentage: 55 });
-      const bytes = await renderDocx(document, graph, settings, io.readProjectBinary);
+      // A long manuscript takes seconds: the bar moves on from 55 % chapter by chapter.
+      const bytes = await renderDocx(document, graph, settings, io.readProjectBinary, (current, total) =>
+        onProgress({ stage: "Generating DOCX", current, total, percentage: 55 + Math.round((35 * current) / total) }),
+      );
       await write(io.joinExportPath(destination, filename), bytes);
       break;
     }
