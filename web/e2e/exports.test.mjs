@@ -117,6 +117,13 @@ describe("exports from the screen", () => {
     await openBook("Folderless", kChapters.slice(0, 1));
     await app.page.getByRole("button", { name: "Export Markdown" }).click();
     await app.page.getByRole("alert").filter({ hasText: "Choose a folder for the exported file first." }).waitFor();
+    await chooseFormat("Open Book PDF");
+    await app.page.getByText("Open Book pagination is not ready").waitFor();
+    assert.equal(await app.page.getByRole("button", { name: "Export Open Book PDF" }).isDisabled(), true);
+    await screenshot("export-open-book-pdf");
+    await chooseFormat("Project backup");
+    assert.equal(await app.page.locator(".export-workspace input[type=text]").first().inputValue(), "Folderless - Project Backup.vellumwick.zip");
+    await screenshot("export-project-backup");
   });
 
   it("writes one Markdown file that parses back, with the image copied beside it", async () => {

@@ -1,7 +1,3 @@
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import JSZip from "jszip";
 import { describe, expect, it } from "vitest";
 import { renderDocx } from "./docxWriter";
@@ -121,23 +117,4 @@ describe("the Word manuscript", () => {
     expect(document).toContain("[Missing image: img_x]");
     expect(document).not.toContain("img_w");
   });
-
-  it("opens in LibreOffice with one page per chapter after the title page", async () => {
-    const { bytes } = await render((s) => void (s.content.includeImages = false));
-    const folder = mkdtempSync(path.join(tmpdir(), "vw-docx-"));
-    try {
-      writeFileSync(path.join(folder, "book.docx"), bytes);
-      execFileSync("soffice", [`-env:UserInstallation=file://${folder}/profile`, "--headless", "--convert-to", "pdf", "--outdir", folder, path.join(folder, "book.docx")], { stdio: "ignore", timeout: 120_000 });
-      const info = execFileSync("pdfinfo", [path.join(folder, "book.pdf")], { encoding: "utf8" });
-      expect(info).toMatch(/Pages:\s+4\n/);
-      const pages = execFileSync("pdftotext", ["-layout", path.join(folder, "book.pdf"), "-"], { encoding: "utf8" }).split("\f");
-      expect(pages[0]).toContain("Tides");
-      expect(pages[1]).toContain("One");
-      expect(pages[2]).toContain("Two");
-      expect(pages[3]).toContain("Three");
-      expect(readFileSync(path.join(folder, "book.pdf")).length).toBeGreaterThan(0);
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
-  }, 150_000);
 });

@@ -64,9 +64,16 @@ describe("export settings", () => {
   });
 
   it("keeps a stored value that fails validation, so the checks report it", () => {
-    const merged = mergeStoredSettings({ docx: { bodySize: 99 }, markdown: "broken" });
+    const merged = mergeStoredSettings({ docx: { bodySize: 99 }, schemaVersion: 2 });
     expect(merged.docx.bodySize).toBe(99);
-    expect(exportSettingsIssues(merged).length).toBeGreaterThan(0);
+    expect(exportSettingsIssues(merged)).toEqual(["Invalid input: expected 1", "Too big: expected number to be <=24"]);
+  });
+
+  it.each([[null], ["broken"], [[true]]])("takes the defaults of a group stored as %j", (group) => {
+    expect(mergeStoredSettings({ content: group, markdown: { mode: "chapter-files" } })).toEqual({
+      ...defaultExportSettings(),
+      markdown: { ...defaultExportSettings().markdown, mode: "chapter-files" },
+    });
   });
 
   it("has the nine presets in order, each valid", () => {

@@ -158,10 +158,11 @@ const isPlainObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 /**
- * Stored settings laid over the defaults group by group: a stored group that is an
- * object keeps the defaults of the keys it lacks, anything else in its place is kept
- * as stored, so that validation reports it instead of it being dropped. Not an
- * object at all gives the defaults. The result is not validated.
+ * Stored settings laid over the defaults group by group: a stored group keeps the
+ * defaults of the keys it lacks, and its values are kept as stored, so that the
+ * checks report a wrong one instead of it being dropped. A group stored as something
+ * other than an object, or a whole record that is not one, gives the defaults there,
+ * since the screen could not show it. The result is not validated.
  */
 export function mergeStoredSettings(stored: unknown): ExportSettings {
   const defaults = defaultExportSettings() as unknown as Record<string, unknown>;
@@ -169,7 +170,8 @@ export function mergeStoredSettings(stored: unknown): ExportSettings {
   const merged: Record<string, unknown> = { ...defaults };
   for (const [key, value] of Object.entries(stored)) {
     const fallback = defaults[key];
-    merged[key] = isPlainObject(fallback) && isPlainObject(value) ? { ...fallback, ...value } : value;
+    if (!isPlainObject(fallback)) merged[key] = value;
+    else if (isPlainObject(value)) merged[key] = { ...fallback, ...value };
   }
   return merged as unknown as ExportSettings;
 }
