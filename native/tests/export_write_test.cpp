@@ -5,6 +5,7 @@
 // open on any outcome.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -267,6 +268,19 @@ TEST(ExportWrite, ReplacesOnADiskWithoutHardLinks) {
   EXPECT_EQ(answer(write(root.str() + "/out/Book.md", b64(kBytes), faults)),
             "wrote " + std::to_string(kBytes.size()));
   EXPECT_EQ(tree(root.path()), (Tree{{"out/", ""}, {"out/Book.md", kBytes}}));
+}
+
+// A mount point is a folder like any other, not a link: a separate file system mounted
+// on the way (here the tmpfs at /dev/shm, below "/" and /dev) is walked through.
+TEST(ExportWrite, AMountPointOnTheWayIsNotALink) {
+  struct stat shm{};
+  struct stat dev{};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat("/dev", &dev) != 0 || shm.st_dev == dev.st_dev)
+    GTEST_SKIP() << "/dev/shm is not a mount point here";
+  TempFolder root("/dev/shm");
+  EXPECT_EQ(answer(write(root.str() + "/Book.md", b64(kBytes))),
+            "wrote " + std::to_string(kBytes.size()));
+  EXPECT_EQ(get(root / "Book.md"), kBytes);
 }
 
 TEST(ExportWrite, RepeatedSlashesNameTheSameFolder) {
