@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "export/commands.h"
 #include "lib/dispatcher.h"
 #include "media/commands.h"
 #include "media/records.h"
@@ -85,7 +86,8 @@ constexpr CommandSpec kCommands[] = {
     command("import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
     command("inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString),
     // Book design, Open Book and export
-    command("write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
+    command<exporting::commands::write_export_binary>(
+        "write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
     // Writing challenges, snapshots and certificates
     command("create_project_snapshot", {kRoot, {"label"}}, R::kString),
     command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
