@@ -398,6 +398,28 @@ TEST(RestoreProjectSnapshot, AFolderWhereTheSnapshotHasAFileStopsWithTheSystemsT
   EXPECT_EQ(get(root / "notes/inside.txt"), "now a folder");
 }
 
+TEST(RestoreProjectSnapshot, NeverWritesThroughALinkThatLeadsOutOfTheProject) {
+  TempFolder root;
+  TempFolder outside;
+  put(outside / "media/a.png", "outside, untouched");
+  put(outside / "elsewhere.json", "outside, untouched");
+  put(root / "project.json", R"({"schemaVersion": 5})");
+  put(root / "notes.json", "notes then");
+  put(root / "media/a.png", "a then");
+  auto made = create_project_snapshot(root.str(), "a");
+  ASSERT_TRUE(made.ok()) << made.error();
+  // A file of the project that became a link out: replaced by a file, the target untouched.
+  sfs::remove(root / "notes.json");
+  sfs::create_symlink(outside / "elsewhere.json", root / "notes.json");
+  sfs::remove_all(root / "media");
+  sfs::create_directory_symlink(outside / "media", root / "media");
+  Status restored = restore_project_snapshot(root.str(), made.value());
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error(), system_error_text(EXDEV));
+  EXPECT_EQ(get(outside / "media/a.png"), "outside, untouched");
+  EXPECT_EQ(get(outside / "elsewhere.json"), "outside, untouched");
+}
+
 // ---- links and names --------------------------------------------------------------
 
 TEST(CreateProjectSnapshot, LinksAreFollowedOnlyInsideTheProjectAndLoopsEnd) {
