@@ -12,6 +12,7 @@
 #include "media/commands.h"
 #include "media/records.h"
 #include "project/commands.h"
+#include "snapshots/commands.h"
 #include "workspace/commands.h"
 
 namespace vw {
@@ -89,9 +90,12 @@ constexpr CommandSpec kCommands[] = {
     command<exporting::commands::write_export_binary>(
         "write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
     // Writing challenges, snapshots and certificates
-    command("create_project_snapshot", {kRoot, {"label"}}, R::kString),
-    command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
-    command("restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
+    command<snapshots::commands::create_project_snapshot>(
+        "create_project_snapshot", {kRoot, {"label"}}, R::kString),
+    reads_only(command<snapshots::commands::verify_project_snapshot>(
+        "verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean)),
+    command<snapshots::commands::restore_project_snapshot>(
+        "restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
 };
 // clang-format on
 
