@@ -86,6 +86,35 @@ TEST_F(InspectMapTest, TellsOkMissingAndCorrupt) {
   EXPECT_EQ(tree(project_.path()), before);
 }
 
+// Every prefix of a small picture of each format, and the picture with one bit of each
+// byte flipped (the decoders' own sweep flips every bit): the answer is "ok" or
+// "corrupt" (a cut file always "corrupt"), and the tree is left as it was.
+TEST_F(InspectMapTest, CutAndFlippedPicturesGiveCleanAnswers) {
+  const std::vector<std::string> files = {
+      png_of(pattern(6, 5, PixelLayout::kRgba)),
+      jpeg_of(pattern(9, 7, PixelLayout::kRgb)),
+      webp_of(pattern(6, 5, PixelLayout::kRgb), /*lossless=*/false),
+  };
+  const sfs::path stored = project_ / "assets/maps/map.png";
+  put(stored, files[0]);
+  const auto before = tree(project_.path());
+  for (const std::string& file : files) {
+    for (std::size_t n = 0; n < file.size(); ++n) {
+      put(stored, file.substr(0, n));
+      EXPECT_EQ(inspect("assets/maps/map.png"), "corrupt") << n;
+    }
+    for (std::size_t at = 0; at < file.size(); ++at) {
+      std::string flipped = file;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+      put(stored, flipped);
+      const std::string answer = inspect("assets/maps/map.png");
+      EXPECT_TRUE(answer == "ok" || answer == "corrupt") << at << ": " << answer;
+    }
+  }
+  put(stored, files[0]);
+  EXPECT_EQ(tree(project_.path()), before);
+}
+
 // No import brings in a larger file: it is refused unread, as a picture that is no map.
 TEST_F(InspectMapTest, AFileOverTheMapLimitIsCorruptAndNotRead) {
   const std::string png = png_of(pattern(2, 2, PixelLayout::kRgb));

@@ -373,7 +373,14 @@ TEST_P(PictureImportTest, HugeHeadersAreRefusedBeforeThePixelsAreMade) {
                 "the limit of 536870912");
   const std::string grey = flat_png(20'000, 20'000);
   EXPECT_LT(grey.size(), 200'000u);
-  EXPECT_EQ(error_of(make("grey.png", grey)), k.bad_dimensions);
+  const std::string grey_path = make("grey.png", grey);
+  // Its 400,000,000 decoded bytes fit the limit; the peak shows they were never made.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const std::uint64_t before = testing::peak_resident();
+  EXPECT_EQ(error_of(grey_path), k.bad_dimensions);
+  const std::uint64_t after = testing::peak_resident();
+  ASSERT_GT(before, 0u);
+  EXPECT_LT(after - before, 32u << 20) << "the import's peak grew by " << (after - before);
   const std::string headless = grey.substr(0, 8 + 25) + testing::png_chunk("IDAT", "\x78\xda") +
                                testing::png_chunk("IEND", "");
   EXPECT_EQ(error_of(make("cut.png", headless)), k.bad_dimensions);
@@ -558,6 +565,29 @@ TEST_P(PictureImportTest, TheRecordThroughTheCommandTable) {
 
 INSTANTIATE_TEST_SUITE_P(Imports, PictureImportTest, ::testing::Values(kTexture, kEmblem, kMap),
                          [](const auto& info) { return info.param.name; });
+
+// Every prefix of a small picture of each format goes through the whole pipeline: a cut
+// file is refused with a format or decode text and leaves nothing behind.
+TEST(PictureImportSweep, CutFilesGetTheirTextsAndLeaveNothing) {
+  TempFolder project, picked;
+  const std::vector<std::string> files = {
+      png_of(pattern(6, 5, PixelLayout::kRgba)),
+      jpeg_of(pattern(9, 7, PixelLayout::kRgb)),
+      webp_of(pattern(6, 5, PixelLayout::kRgba), /*lossless=*/true),
+  };
+  const std::string path = (picked / "cut.png").string();
+  for (const std::string& file : files) {
+    for (std::size_t n = 1; n < file.size(); ++n) {
+      put(path, file.substr(0, n));
+      auto result = atlas::import_atlas_map(project.str(), path);
+      ASSERT_FALSE(result.ok()) << n;
+      EXPECT_TRUE(result.error() == kUnsupportedImage ||
+                  result.error().starts_with("The selected file is not a decodable image: "))
+          << n << ": " << result.error();
+    }
+  }
+  EXPECT_TRUE(tree(project.path()).empty());
+}
 
 // The spec's own corner: an emblem may be as large as 8000 pixels on both sides.
 TEST(EmblemImport, TakesTheLargestSquare) {
