@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "atlas/commands.h"
 #include "export/commands.h"
 #include "lib/dispatcher.h"
 #include "media/commands.h"
@@ -75,17 +76,21 @@ constexpr CommandSpec kCommands[] = {
     command<media::commands::regenerate_project_thumbnail>(
         "regenerate_project_thumbnail", {kRoot, record_key<media::MediaAsset>("asset")},
         R::kRecord, "MediaAsset"),
-    command("import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
-    command("import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
-            "ImportedIdentityImage"),
+    command<media::commands::import_paper_texture>(
+        "import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
+    command<media::commands::import_project_identity_image>(
+        "import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
+        "ImportedIdentityImage"),
     // Study room and study packages
     command("inspect_study_theme", {{"sourcePath"}}, R::kRecord, "StudyManifest"),
     command("import_study_theme", {kApp, {"sourcePath"}}, R::kRecord, "InstalledStudyTheme"),
     command("list_installed_study_themes", {kApp}, R::kRecordList, "InstalledStudyTheme"),
     command("remove_study_theme", {kApp, {"themeId"}}, R::kNull),
     // Story world, atlas and timeline
-    command("import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
-    command("inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString),
+    command<atlas::commands::import_atlas_map>(
+        "import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
+    reads_only(command<atlas::commands::inspect_atlas_map>(
+        "inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString)),
     // Book design, Open Book and export
     command<exporting::commands::write_export_binary>(
         "write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
