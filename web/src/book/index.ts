@@ -28,3 +28,28 @@ export {
 export type { PlacementMigration } from "./layouts";
 export { bookMediaUsages, layoutMediaUsages, withoutBookImage, worldRecordBookUsages } from "./bookUsages";
 export type { BookImageRecords, BookMediaUsage, BookUsageGraph, WorldRecordBookUsage } from "./bookUsages";
+export { buildBookBlocks, collectTextRuns, sceneToBlocks } from "./manuscriptBlocks";
+export type { BlockSourceNode, BookBlockSource, BookFoundDocument, ManuscriptBlock, ManuscriptBlockType, TextRun } from "./manuscriptBlocks";
+export {
+  applyChapterOpenings,
+  bookGeometryFingerprint,
+  emptyPaginationDiagnostics,
+  kSceneBreakHeight,
+  lineBreakCandidates,
+  numberPages,
+  pageTextHeight,
+  paginateBlocks,
+  pairSpreads,
+  PaginationRevision,
+} from "./pagination";
+export type {
+  BookPage,
+  BookSpread,
+  ChapterOpening,
+  MeasuredBlock,
+  OpeningOptions,
+  PageFragment,
+  PaginationDiagnostics,
+} from "./pagination";
+export { withPageDetails } from "./pageDetails";
+export type { ChapterOpeningOptions, PageDetailsSource } from "./pageDetails";
