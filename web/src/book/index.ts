@@ -53,3 +53,4 @@ export type {
 } from "./pagination";
 export { withPageDetails } from "./pageDetails";
 export type { ChapterOpeningOptions, PageDetailsSource } from "./pageDetails";
+export { measureBlocks } from "./measureBlocks";
