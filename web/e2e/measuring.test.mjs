@@ -29,15 +29,16 @@ describe("measuring line ends", () => {
     assert.ok(broad.lines > thin.lines, JSON.stringify({ thin, broad }));
   });
 
-  it("counts, over 200 paragraphs, exactly the lines each drawn paragraph is tall", async () => {
+  it("counts, over 200 paragraphs, exactly the lines each drawn paragraph is tall, with the ends a reading of every candidate gives", async () => {
     const words = "a quiet harbour of the north where lanterns hung and shipwrights argued through the long evenings".split(" ");
     const texts = Array.from({ length: 200 }, (_, index) =>
       Array.from({ length: 5 + ((index * 37) % 160) }, (_, w) => words[(w + index) % words.length]).join(" "),
     );
     texts[7] = "A line\nbroken by hand\nand again";
     const measured = await measure(texts);
-    for (const [index, { lines, height }] of measured.entries()) {
+    for (const [index, { lines, height, linear }] of measured.entries()) {
       assert.ok(Math.abs(height / 25.2 - lines) < 0.01, `paragraph ${index}: ${lines} lines measured, ${height / 25.2} drawn`);
+      assert.ok(linear, `paragraph ${index}: the line ends differ from a reading of every candidate`);
     }
     assert.equal(measured[7].lines, 3);
   });

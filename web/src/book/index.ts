@@ -53,4 +53,5 @@ export type {
 } from "./pagination";
 export { withPageDetails } from "./pageDetails";
 export type { ChapterOpeningOptions, PageDetailsSource } from "./pageDetails";
-export { measureBlocks } from "./measureBlocks";
+
+export { lineEndsOf, measureBlocks } from "./measureBlocks";
