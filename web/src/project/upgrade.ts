@@ -2,7 +2,14 @@
 // or writes files, and nothing here validates: the migration does, before writing.
 import { kFirstChapterId } from "../records";
 import { newChapterBookOptions, type Chapter } from "./chapter";
-import { absentHeldRecords, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
+import {
+  absentHeldRecords,
+  defaultBookRecords,
+  type BookRecords,
+  type HeldRecord,
+  type HeldRecordKey,
+  type ProjectGraph,
+} from "./graph";
 import type { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { emptySceneWorldLinks, type Scene } from "./scene";
@@ -35,6 +42,8 @@ export type LooseProjectRecords = {
   scenes: Map<string, unknown>;
   session: unknown;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
+  /** The book's records as read and validated; defaults for those absent. */
+  book?: Partial<BookRecords>;
 };
 
 /**
@@ -76,6 +85,8 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     chapters,
     scenes,
     session,
+    ...defaultBookRecords(),
+    ...records.book,
     ...absentHeldRecords(),
     ...records.held,
   };
@@ -124,6 +135,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
+    ...defaultBookRecords(),
     ...absentHeldRecords(),
   };
 }

@@ -5,17 +5,32 @@ import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../proje
 import { useSoundscapeSync } from "./focus";
 import { closeProject } from "./session";
 import { addScene } from "./navigator";
+import { MeasurementHost, usePagination } from "./openBook";
 import { NotAvailableYet } from "./placeholder";
 import { FailureBanner, NoScenesCard, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
 
 export function App() {
+  const { readerOn, toggleReader } = useReader();
+  const graph = useProjectStore((state) => state.graph);
+  const pagination = usePagination(graph, readerOn);
+  return (
+    <>
+      <AppView readerOn={readerOn} toggleReader={toggleReader} />
+      {pagination.active && pagination.typography && (
+        <MeasurementHost ref={pagination.hostRef} typography={pagination.typography} />
+      )}
+    </>
+  );
+}
+
+/** The view that fills the window. */
+function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
   // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.
   useProjectSaving(false);
   useWindowCloseGuard();
   const graph = useProjectStore((state) => state.graph);
   const error = useProjectStore((state) => state.error);
   const { setStudyHome } = useOpenedProject(graph);
-  const { readerOn, toggleReader } = useReader();
   useShortcuts(readerOn, toggleReader);
   useSoundscapeSync();
 

@@ -3,12 +3,10 @@
 import { memo } from "react";
 import { useShallow } from "zustand/react/shallow";
 import { useProjectStore, type Scene } from "../../project";
+import { useWorkspaceStore } from "../openBook";
 import { useFolioStore } from "./folioStore";
 import type { FolioScene } from "./folioScene";
 import { SceneFolio } from "./SceneFolio";
-
-// Until pagination publishes its spreads the Open Book has none.
-const kNoSpreads = { pageCount: 0, spreadCount: 0 };
 
 function folioFields(scene: Scene | undefined): FolioScene | null {
   if (scene === undefined) return null;
@@ -21,8 +19,11 @@ export const ActiveSceneFolio = memo(function ActiveSceneFolio({ sceneId }: { sc
   const setTab = useFolioStore((state) => state.setFolioTab);
   const updateScene = useProjectStore((state) => state.updateScene);
   const scene = useProjectStore(useShallow((state) => folioFields(state.graph?.scenes.get(sceneId))));
+  // The figures of the last published pagination; 0 until the first.
+  const pageCount = useWorkspaceStore((state) => state.paginationDiagnostics.pageCount);
+  const spreadCount = useWorkspaceStore((state) => state.paginationDiagnostics.spreadCount);
   if (scene === null) return null;
   return (
-    <SceneFolio scene={scene} tab={tab} onTab={setTab} {...kNoSpreads} onPatch={(patch) => updateScene(sceneId, patch)} />
+    <SceneFolio scene={scene} tab={tab} onTab={setTab} pageCount={pageCount} spreadCount={spreadCount} onPatch={(patch) => updateScene(sceneId, patch)} />
   );
 });

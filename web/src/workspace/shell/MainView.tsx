@@ -5,6 +5,7 @@ import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } fr
 import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../editor";
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../../document";
+import { OpenBookSpread } from "../openBook";
 import { NotAvailableYet } from "../placeholder";
 import { ExportWorkspace } from "../../export";
 
@@ -86,7 +87,7 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
             {identity.coverTitle === "" ? graph.manifest.metadata.title : identity.coverTitle}
           </span>
         </div>
-        <NotAvailableYet name="The Open Book" />
+        <OpenBookSpread typography={graph.bookSettings.typography} />
       </div>
     );
   }

@@ -5,6 +5,7 @@ import { ProjectIdentityDialog } from "../../library";
 import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
 import { ActiveSceneFolio } from "../folio";
 import { ProjectNavigator } from "../navigator";
+import { useWorkspaceStore } from "../openBook";
 import { ProjectStatusBar } from "../statusBar";
 import { setFocusMode, useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
 import { readBookTheme, useEditorHandwritingFont } from "../imports";
@@ -45,6 +46,8 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
   const [selectionText, setSelectionText] = useState("");
   const preferences = useFocusStore((state) => state.preferences);
   const handwritingFont = useEditorHandwritingFont(graph);
+  const spreadIndex = useWorkspaceStore((state) => state.spreadIndex);
+  const spreadCount = useWorkspaceStore((state) => state.paginationDiagnostics.spreadCount);
 
   // Kept across renders, so that the memoised header and side panels pass a key press by.
   const openIdentity = useCallback(() => setIdentityOpen(true), []);
@@ -118,7 +121,13 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           {folio}
         </SidePanel>
       </div>
-      <ProjectStatusBar sceneTitle={scene.title} sceneWords={scene.statistics.wordCount} chapterId={scene.chapterId} />
+      <ProjectStatusBar
+        sceneTitle={scene.title}
+        sceneWords={scene.statistics.wordCount}
+        chapterId={scene.chapterId}
+        spreadIndex={spreadIndex}
+        spreadCount={spreadCount}
+      />
       {error !== null && <FailureBanner text={error} onRetry={saveNow} />}
       <WritingSessionRituals />
     </main>
