@@ -1,7 +1,8 @@
-// What the exports read from the project's optional records. The graph holds those
-// records as read; each reader takes what is well-formed and skips the rest, so a
-// damaged entry costs only itself, and an absent record reads as its default.
-import { LayoutDirective } from "../book";
+// What the exports read from the project's optional records. The book's records are
+// validated at opening; the others the graph holds as read, so each reader takes what
+// is well-formed and skips the rest: a damaged entry costs only itself, and an absent
+// record reads as its default.
+import type { LayoutDirective } from "../book";
 import { mediaAssetSchema, type MediaAsset } from "../media";
 import type { HeldRecord, ProjectGraph } from "../project";
 
@@ -23,16 +24,9 @@ export function mediaAssets(graph: Pick<ProjectGraph, "media">): Map<string, Med
   return assets;
 }
 
-/** The layout record's directives in record order; directives that fail the schema are left out. */
+/** The layout record's directives in record order. */
 export function layoutDirectives(graph: Pick<ProjectGraph, "layouts">): LayoutDirective[] {
-  const record = heldJson(graph.layouts);
-  if (!isObject(record) || !Array.isArray(record.directives)) return [];
-  const directives: LayoutDirective[] = [];
-  for (const value of record.directives) {
-    const parsed = LayoutDirective.safeParse(value);
-    if (parsed.success) directives.push(parsed.data);
-  }
-  return directives;
+  return graph.layouts.directives;
 }
 
 export type WorldSummaryText = { id: string; type: string; name: string; summary?: string };
@@ -51,12 +45,7 @@ export function worldSummaries(graph: Pick<ProjectGraph, "worldIndex">): Map<str
 
 export type BookPageFacts = { pageWidth: number; bodyFont: string };
 
-/** The book's page width and body font, with the book's defaults (520 points, "Georgia") where unset. */
+/** The book's page width and body font. */
 export function bookPageFacts(graph: Pick<ProjectGraph, "bookSettings">): BookPageFacts {
-  const settings = heldJson(graph.bookSettings);
-  const page = isObject(settings) && isObject(settings.page) ? settings.page : {};
-  const typography = isObject(settings) && isObject(settings.typography) ? settings.typography : {};
-  const width = typeof page.width === "number" && page.width > 0 ? page.width : 520;
-  const font = typeof typography.bodyFont === "string" && typography.bodyFont !== "" ? typography.bodyFont : "Georgia";
-  return { pageWidth: width, bodyFont: font };
+  return { pageWidth: graph.bookSettings.page.width, bodyFont: graph.bookSettings.typography.bodyFont };
 }

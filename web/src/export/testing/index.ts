@@ -1,5 +1,6 @@
 // Tiny builders of projects for the export tests: a graph from chapters of scenes
 // written as short node lists, with optional media, layouts and world records.
+import { LayoutDirective, type BookSettings } from "../../book";
 import type { RichTextNode } from "../../document";
 import { newChapter, newProjectGraph, newScene, type ProjectGraph } from "../../project";
 
@@ -34,7 +35,7 @@ export type BookSpec = {
   media?: Record<string, unknown>;
   directives?: unknown[];
   summaries?: Record<string, unknown>;
-  bookSettings?: unknown;
+  bookSettings?: { typography?: Partial<BookSettings["typography"]> };
 };
 
 /** A whole image record of the media index. */
@@ -102,7 +103,7 @@ export function bookGraph(spec: BookSpec): ProjectGraph {
     graph.media = { state: "read", json: { schemaVersion: 1, mediaOrder: Object.keys(spec.media), assets: spec.media } };
   }
   if (spec.directives !== undefined) {
-    graph.layouts = { state: "read", json: { schemaVersion: 2, directives: spec.directives, repairRecords: [] } };
+    graph.layouts = { schemaVersion: 2, directives: spec.directives.map((value) => LayoutDirective.parse(value)), repairRecords: [] };
   }
   if (spec.summaries !== undefined) {
     graph.worldIndex = {
@@ -110,6 +111,8 @@ export function bookGraph(spec: BookSpec): ProjectGraph {
       json: { schemaVersion: 1, entityOrder: { character: [], location: [], lore: [], magic: [] }, summaries: spec.summaries },
     };
   }
-  if (spec.bookSettings !== undefined) graph.bookSettings = { state: "read", json: spec.bookSettings };
+  if (spec.bookSettings?.typography !== undefined) {
+    graph.bookSettings = { ...graph.bookSettings, typography: { ...graph.bookSettings.typography, ...spec.bookSettings.typography } };
+  }
   return graph;
 }
