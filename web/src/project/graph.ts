@@ -1,5 +1,6 @@
 // One open project in memory, and what is read off its manuscript order.
 import type { ChallengeCollection } from "../challenges";
+import type { MediaIndex } from "../media";
 import type { Chapter } from "./chapter";
 import type { ProjectManifest } from "./manifest";
 import type { Scene } from "./scene";
@@ -17,7 +18,6 @@ export const kAbsentRecord: HeldRecord = Object.freeze({ state: "absent" });
 
 /** The optional project records held as read, with their files. */
 export const kHeldRecordFiles = {
-  media: "media/media-index.json",
   layouts: "layouts/layout-overrides.json",
   worldIndex: "world/world-index.json",
   bookSettings: "book/book-settings.json",
@@ -37,6 +37,7 @@ export type ProjectGraph = {
   /** Scenes under their own ids; only the orders put chapters and scenes in the book. */
   scenes: Map<string, Scene>;
   session: Session;
+  media: MediaIndex;
   /** Present only when the project has a challenge collection. */
   challenges?: ChallengeCollection;
 } & Record<HeldRecordKey, HeldRecord>;

@@ -24,6 +24,7 @@ import { checkManuscriptIntegrity } from "./integrity";
 import { journalNotices } from "./journalReport";
 import { layoutsAtOpening } from "./layoutsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
+import { readMediaIndex } from "./mediaAtOpening";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { readScene, scenePath } from "./scene";
 import { defaultSession, kSessionPath, Session } from "./session";
@@ -213,8 +214,9 @@ async function loadOlderVersion(
     texts.set(scenePaths[index]!, text);
     return parseProjectJson(text);
   });
-  const [session, held] = await Promise.all([
+  const [session, media, held] = await Promise.all([
     readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
+    readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
   ]);
   const scenes = new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record]));
@@ -229,6 +231,7 @@ async function loadOlderVersion(
     chapters: new Map(chapterRecords.map((record, index) => [ownId(record, chapterIds[index]!), record])),
     scenes,
     session,
+    media,
     held: { ...held, layouts },
   });
   return {
@@ -269,8 +272,9 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];
   const firstSceneId = sceneIds[0];
-  const [session, held, challengeRead] = await Promise.all([
+  const [session, media, held, challengeRead] = await Promise.all([
     readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
+    readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
     readChallenges(commands, root, scenes, notices),
   ]);
@@ -279,7 +283,7 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
     else session.activeSceneId = firstSceneId;
   }
   const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, (sceneId) => scenes.get(sceneId)?.chapterId);
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, ...held, layouts };
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, media, ...held, layouts };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {

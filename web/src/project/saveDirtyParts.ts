@@ -2,6 +2,7 @@
 // scenes and the challenge collection together in one journaled transaction when the
 // collection must change with them.
 import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
+import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
 import { kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
@@ -22,9 +23,8 @@ export interface SaveCommands {
 
 export const nativeSaveCommands: SaveCommands = { writeProjectFile, atomicWriteProjectRecords };
 
-/** The held records after the manifest, in writing order, with their marks. */
+/** The held records after the manifest and the media index, in writing order, with their marks. */
 const kHeldWrites: ReadonlyArray<[PartMark, HeldRecordKey]> = [
-  ["dirtyMedia", "media"],
   ["dirtyLayouts", "layouts"],
   ["dirtyWorldIndex", "worldIndex"],
   ["dirtyBookSettings", "bookSettings"],
@@ -72,6 +72,7 @@ export async function saveDirtyParts(
   }
   await commands.writeProjectFile(root, kSessionPath, toProjectJson(graph.session));
   if (marks.dirtyManifest) await commands.writeProjectFile(root, kManifestPath, toProjectJson(graph.manifest));
+  if (marks.dirtyMedia) await commands.writeProjectFile(root, kMediaIndexPath, toProjectJson(graph.media));
   for (const [mark, key] of kHeldWrites) {
     const text = marks[mark] ? heldText(graph[key]) : null;
     if (text !== null) await commands.writeProjectFile(root, kHeldRecordFiles[key], text);

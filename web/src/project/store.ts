@@ -4,6 +4,7 @@
 import { create } from "zustand";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
+import type { MediaIndex } from "../media";
 import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
@@ -49,7 +50,8 @@ export type ProjectStoreState = DirtyMarks & {
   updateSession(patch: Partial<Session>): void;
   /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
   updateManifest(patch: Partial<ProjectManifest>): void;
-  updateMedia(record: HeldRecord): void;
+  /** Replaces the whole media index. */
+  updateMedia(index: MediaIndex): void;
   updateLayouts(record: HeldRecord): void;
   updateWorldIndex(record: HeldRecord): void;
   updateBookSettings(record: HeldRecord): void;
@@ -82,7 +84,7 @@ export type ProjectStoreState = DirtyMarks & {
   newId: typeof newId;
 };
 
-type HeldPart = "media" | "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+type HeldPart = "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
@@ -267,7 +269,9 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       updateManifest(patch) {
         update((graph) => ({ graph: { ...graph, manifest: { ...graph.manifest, ...patch } }, dirtyManifest: true }));
       },
-      updateMedia: replacePart("media", "dirtyMedia"),
+      updateMedia(index) {
+        update((graph) => ({ graph: { ...graph, media: index }, dirtyMedia: true }));
+      },
       updateLayouts: replacePart("layouts", "dirtyLayouts"),
       updateWorldIndex: replacePart("worldIndex", "dirtyWorldIndex"),
       updateBookSettings: replacePart("bookSettings", "dirtyBookSettings"),

@@ -1,4 +1,5 @@
 // Writing a project's records whole, the manifest last.
+import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
@@ -12,15 +13,16 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     ...[...graph.chapters.values()].map((chapter) => ({ relativePath: chapterPath(chapter.id), record: chapter })),
     ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
     { relativePath: kSessionPath, record: graph.session },
+    { relativePath: kMediaIndexPath, record: graph.media },
     { relativePath: kManifestPath, record: graph.manifest },
   ];
 }
 
 /**
- * Writes every chapter, every scene, the session and `project.json` last, one after
+ * Writes every chapter, every scene, the session, the media index and `project.json` last, one after
  * another, stopping at the first failure (rejecting with its text). Because the
  * manifest comes last, a write that stops half-way leaves the old manifest (or none),
- * and the next attempt starts over. Records held as read (media, layouts, world,
+ * and the next attempt starts over. Records held as read (layouts, world,
  * book, archive, atlas, timeline, challenges) are never written.
  */
 export async function writeWholeProject(
