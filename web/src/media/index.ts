@@ -1,4 +1,5 @@
-// The media folder's public door: the image record, the media index and the native media commands.
+// The media folder's public door: the image record, the media index, the scene links and
+// usages, what the library lists, and the native media commands.
 export { ProjectRelativePath, mediaAssetSchema } from "./mediaAsset";
 export type { MediaAsset, MediaAssets, MediaInspection } from "./mediaAsset";
 export {
@@ -12,6 +13,21 @@ export {
   withReplacedAsset,
 } from "./mediaIndex";
 export type { MediaIndex } from "./mediaIndex";
+export { attachMediaToScene, detachMediaFromScene, moveSceneMedia, setScenePrimaryMedia } from "./sceneLinks";
+export type { MediaLinked, MediaLinks } from "./sceneLinks";
+export { deletionQuestion, kMediaUsageTypes, sceneMediaUsages, unusedMediaIds, usageSummary } from "./usages";
+export type { MediaUsage, MediaUsageType } from "./usages";
+export {
+  assetName,
+  filterLibrary,
+  kAllTags,
+  kMediaSorts,
+  kMediaStatusFilters,
+  libraryTags,
+  sortLibrary,
+} from "./libraryView";
+export type { LibraryFilter, MediaSort, MediaStatusFilter } from "./libraryView";
+export { fitZoom, kZoomMax, kZoomMin, kZoomStep, zoomIn, zoomLabel, zoomOut } from "./previewZoom";
 export {
   deleteProjectMedia,
   importProjectImage,
