@@ -38,3 +38,15 @@ export {
   replaceProjectImage,
 } from "./commands";
 export type { ImportedImage } from "./commands";
+// The views, the import's status and the file dialogs.
+export { ProjectImage } from "./ProjectImage";
+export { ImagePreview } from "./ImagePreview";
+export { SceneImagesPanel } from "./SceneImagesPanel";
+export type { SceneImageActions } from "./SceneImagesPanel";
+export { MediaLibrary } from "./MediaLibrary";
+export type { MediaLibraryProps } from "./MediaLibrary";
+export { MediaMaintenanceNotice, unindexedCountLine } from "./MediaMaintenanceNotice";
+export { ImportStatusLine } from "./ImportStatusLine";
+export { kImportStatuses, useMediaImportStore } from "./importStore";
+export type { ImportStatus, MediaImportState } from "./importStore";
+export { chooseImageFiles, chooseReplacementImage } from "./fileDialogs";

@@ -1,6 +1,5 @@
 // Tiny builders of image records and indexes for tests.
-import type { MediaAsset } from "../mediaAsset";
-import type { MediaIndex } from "../mediaIndex";
+import type { MediaAsset, MediaIndex } from "..";
 
 /** A valid record of `id` with a PNG original; `extra` replaces or adds keys. */
 export function testAsset(id: string, extra: Partial<MediaAsset> = {}): MediaAsset {
