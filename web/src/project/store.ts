@@ -2,6 +2,7 @@
 // status and the failure banner's text. Every change to a project record goes through
 // an action here; `flush` writes what changed.
 import { create } from "zustand";
+import type { BookSettings, LayoutOverrides, Marginalia } from "../book";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
 import type { MediaIndex } from "../media";
@@ -52,10 +53,11 @@ export type ProjectStoreState = DirtyMarks & {
   updateManifest(patch: Partial<ProjectManifest>): void;
   /** Replaces the whole media index. */
   updateMedia(index: MediaIndex): void;
-  updateLayouts(record: HeldRecord): void;
+  /** The layout record; its repair records and `migration` are the current ones, carried along. */
+  updateLayouts(record: LayoutOverrides): void;
   updateWorldIndex(record: HeldRecord): void;
-  updateBookSettings(record: HeldRecord): void;
-  updateMarginalia(record: HeldRecord): void;
+  updateBookSettings(record: BookSettings): void;
+  updateMarginalia(record: Marginalia): void;
   updateArchive(record: HeldRecord): void;
   updateAtlas(record: HeldRecord): void;
   updateTimeline(record: HeldRecord): void;
@@ -84,7 +86,7 @@ export type ProjectStoreState = DirtyMarks & {
   newId: typeof newId;
 };
 
-type HeldPart = "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+type WholePart = "media" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
@@ -103,8 +105,10 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const projectWords = next.projectWords ?? projectWordsAfter(state.graph, state.projectWords, next.graph ?? state.graph);
       set({ ...next, projectWords, saveStatus: "unsaved" });
     };
-    const replacePart = (part: HeldPart, mark: PartMark) => (record: HeldRecord) =>
-      update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
+    const replacePart =
+      <P extends WholePart>(part: P, mark: PartMark) =>
+      (record: ProjectGraph[P]) =>
+        update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
 
     const sceneChange = (graph: ProjectGraph, state: ProjectStoreState, id: string, patch: Partial<Scene>) => {
       const scene = graph.scenes.get(id);
@@ -269,10 +273,16 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       updateManifest(patch) {
         update((graph) => ({ graph: { ...graph, manifest: { ...graph.manifest, ...patch } }, dirtyManifest: true }));
       },
-      updateMedia(index) {
-        update((graph) => ({ graph: { ...graph, media: index }, dirtyMedia: true }));
+      updateMedia: replacePart("media", "dirtyMedia"),
+      updateLayouts(record) {
+        update((graph) => {
+          // No view edits these two: what the opening read goes along with every change.
+          const { repairRecords, migration } = graph.layouts;
+          const { migration: _given, ...rest } = record;
+          const layouts: LayoutOverrides = { ...rest, repairRecords, ...(migration === undefined ? {} : { migration }) };
+          return { graph: { ...graph, layouts }, dirtyLayouts: true };
+        });
       },
-      updateLayouts: replacePart("layouts", "dirtyLayouts"),
       updateWorldIndex: replacePart("worldIndex", "dirtyWorldIndex"),
       updateBookSettings: replacePart("bookSettings", "dirtyBookSettings"),
       updateMarginalia: replacePart("marginalia", "dirtyMarginalia"),

@@ -3,7 +3,14 @@
 import { emptyMediaIndex, type MediaIndex } from "../media";
 import { kFirstChapterId } from "../records";
 import { newChapterBookOptions, type Chapter } from "./chapter";
-import { absentHeldRecords, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
+import {
+  absentHeldRecords,
+  defaultBookRecords,
+  type BookRecords,
+  type HeldRecord,
+  type HeldRecordKey,
+  type ProjectGraph,
+} from "./graph";
 import type { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { emptySceneWorldLinks, type Scene } from "./scene";
@@ -38,6 +45,8 @@ export type LooseProjectRecords = {
   /** The index as read and checked at opening (the empty one when there was none). */
   media: MediaIndex;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
+  /** The book's records as read and validated; defaults for those absent. */
+  book?: Partial<BookRecords>;
 };
 
 /**
@@ -80,6 +89,8 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     scenes,
     session,
     media: records.media,
+    ...defaultBookRecords(),
+    ...records.book,
     ...absentHeldRecords(),
     ...records.held,
   };
@@ -129,6 +140,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
     media: emptyMediaIndex(),
+    ...defaultBookRecords(),
     ...absentHeldRecords(),
   };
 }

@@ -1,4 +1,5 @@
 // Writing a project's records whole, the manifest last.
+import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
@@ -14,16 +15,20 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
     { relativePath: kSessionPath, record: graph.session },
     { relativePath: kMediaIndexPath, record: graph.media },
+    { relativePath: kLayoutOverridesPath, record: graph.layouts },
+    { relativePath: kBookSettingsPath, record: graph.bookSettings },
+    { relativePath: kMarginaliaPath, record: graph.marginalia },
     { relativePath: kManifestPath, record: graph.manifest },
   ];
 }
 
 /**
- * Writes every chapter, every scene, the session, the media index and `project.json` last, one after
- * another, stopping at the first failure (rejecting with its text). Because the
- * manifest comes last, a write that stops half-way leaves the old manifest (or none),
- * and the next attempt starts over. Records held as read (layouts, world,
- * book, archive, atlas, timeline, challenges) are never written.
+ * Writes every chapter, every scene, the session, the media index, the book's layouts,
+ * settings and marginalia, and `project.json` last, one after another, stopping at the
+ * first failure (rejecting with its text). Because the manifest comes last, a write
+ * that stops half-way leaves the old manifest (or none), and the next attempt starts
+ * over. Records held as read (world, archive, atlas, timeline) and the challenges are
+ * never written.
  */
 export async function writeWholeProject(
   graph: ProjectGraph,
