@@ -15,7 +15,7 @@ export {
 export type { MediaIndex } from "./mediaIndex";
 export { attachMediaToScene, detachMediaFromScene, moveSceneMedia, setScenePrimaryMedia } from "./sceneLinks";
 export type { MediaLinked, MediaLinks } from "./sceneLinks";
-export { deletionQuestion, kMediaUsageTypes, sceneMediaUsages, unusedMediaIds, usageSummary } from "./usages";
+export { deletionQuestion, isMediaUsageType, kMediaUsageTypes, sceneMediaUsages, unusedMediaIds, usageSummary } from "./usages";
 export type { MediaUsage, MediaUsageType } from "./usages";
 export {
   assetName,

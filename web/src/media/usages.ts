@@ -6,6 +6,11 @@ import type { MediaLinked } from "./sceneLinks";
 export const kMediaUsageTypes = ["scene", "layout", "world-entity", "chapter-opening", "book-theme"] as const;
 export type MediaUsageType = (typeof kMediaUsageTypes)[number];
 
+/** Whether `type` names one of the five kinds of usage. */
+export function isMediaUsageType(type: string): type is MediaUsageType {
+  return (kMediaUsageTypes as readonly string[]).includes(type);
+}
+
 /** One place where an image is used. */
 export interface MediaUsage {
   readonly type: MediaUsageType;

@@ -1,6 +1,7 @@
 // Deleting an image from the project: after the writer agrees, every reference to it
 // is cleared and saved, and only then are its files removed and its record dropped.
 import { confirm, errorText } from "../../app";
+import { withoutBookImage } from "../../book";
 import { assetOf, deleteProjectMedia, deletionQuestion, detachMediaFromScene, withoutAsset, type MediaAsset } from "../../media";
 import { useProjectStore, type ProjectGraph } from "../../project";
 import { deletionUsages } from "./mediaUsages";
@@ -12,15 +13,21 @@ function graphAt(root: string): ProjectGraph | null {
   return graph !== null && graph.root === root ? graph : null;
 }
 
-/** Clears every reference the project store holds to `id`: the scenes' links and the chapter openings. */
+/**
+ * Clears every reference the project store holds to `id`: the paper texture (back to
+ * the procedural paper), the scenes' links, every layout directive (the record is
+ * stored even when none held the image) and the chapter openings.
+ */
 function clearReferences(graph: ProjectGraph, id: string): void {
+  const book = withoutBookImage(graph, id);
+  if (book.bookSettings !== graph.bookSettings) project().updateBookSettings(book.bookSettings);
   for (const [sceneId, scene] of graph.scenes) {
     if (scene.media.mediaIds.includes(id)) project().updateScene(sceneId, { media: detachMediaFromScene(scene, id).media });
   }
-  for (const [chapterId, chapter] of graph.chapters) {
-    if (chapter.bookOptions.illustrationMediaId !== id) continue;
-    const { illustrationMediaId: _cleared, ...bookOptions } = chapter.bookOptions;
-    project().updateChapter(chapterId, { bookOptions });
+  project().updateLayouts(book.layouts);
+  for (const chapterId of book.changedChapterIds) {
+    const chapter = book.chapters.get(chapterId);
+    if (chapter !== undefined) project().updateChapter(chapterId, { bookOptions: chapter.bookOptions });
   }
 }
 
