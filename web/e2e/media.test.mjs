@@ -191,6 +191,59 @@ describe("importing images", () => {
   });
 });
 
+describe("the images tab and the preview", () => {
+  it("selects with the arrows, opens the preview with Enter, zooms in steps and stores the description", async () => {
+    const folder = await openTwoScenes("Looking");
+    await importFromTab([await imageFile("one.png", "image/png", 30), await imageFile("two.png", "image/png", 31, 400, 300)]);
+    const index = await indexWith(folder, 2);
+    const [one, two] = index.mediaOrder;
+    const thumbs = app.page.locator(".media-thumbs button");
+    await app.page.getByRole("button", { name: "Set as Primary" }).click();
+    await app.page.getByRole("button", { name: "one.png, primary image" }).waitFor();
+    assert.equal(await thumbs.nth(0).locator(".media-badge").textContent(), "Primary");
+    await thumbs.nth(0).focus();
+    await app.page.keyboard.press("ArrowRight");
+    assert.deepEqual(await thumbs.evaluateAll((buttons) => buttons.map((b) => b.className)), ["", "selected"]);
+    await app.page.getByRole("button", { name: "Move Left" }).click();
+    await until("moved", async () => (await sceneMedia(folder, "sc_001")).mediaIds[0] === two);
+    assert.deepEqual(await sceneMedia(folder, "sc_001"), { mediaIds: [two, one], primaryMediaId: one });
+
+    await app.page.getByLabel("Title").fill("Second plate");
+    const tags = app.page.locator(".media-metadata").getByLabel("Tags");
+    await tags.fill("harbour, night,, sea ");
+    await tags.blur();
+    assert.equal(await tags.inputValue(), "harbour, night, sea");
+    await until("described", async () => (await readJson(folder, kIndexPath)).assets[two].title === "Second plate");
+    const described = (await readJson(folder, kIndexPath)).assets[two];
+    assert.deepEqual(described.tags, ["harbour", "night", "sea"]);
+    assert.notEqual(described.updatedAt, index.assets[two].updatedAt);
+
+    await thumbs.nth(0).focus();
+    await app.page.keyboard.press("Enter");
+    const preview = app.page.getByRole("dialog", { name: "Image preview" });
+    assert.equal(await preview.locator("h2").textContent(), "Second plate");
+    assert.equal(await preview.locator(".media-preview-header > span").textContent(), "400 × 300");
+    const zoom = preview.locator("output");
+    for (const [button, shown] of [["+", "125%"], ["+", "150%"], ["Actual Size", "100%"], ["−", "75%"], ["−", "50%"], ["−", "25%"], ["−", "10%"], ["−", "10%"], ["Fit to Window", "100%"]]) {
+      await preview.getByRole("button", { name: button, exact: true }).click();
+      assert.equal(await zoom.textContent(), shown, `after ${button}`);
+    }
+    assert.equal(await preview.getByRole("button", { name: "Previous" }).isDisabled(), true);
+    await preview.getByRole("button", { name: "+", exact: true }).click();
+    await app.page.keyboard.press("ArrowRight");
+    assert.equal(await preview.locator("h2").textContent(), "one.png");
+    assert.equal(await zoom.textContent(), "100%");
+    assert.equal(await preview.getByRole("button", { name: "Next" }).isDisabled(), true);
+    await app.page.keyboard.press("ArrowRight");
+    assert.equal(await preview.locator("h2").textContent(), "one.png");
+    const frame = await preview.locator(".preview-frame").evaluate((element) => [element.style.width, element.style.height]);
+    assert.deepEqual(frame, ["160px", "120px"]);
+    assert.ok(decodeURIComponent(await preview.locator("img").getAttribute("src")).endsWith(`/media/originals/media-${one}.png`));
+    await app.page.keyboard.press("Escape");
+    assert.equal(await preview.count(), 0);
+  });
+});
+
 describe("the library", () => {
   it("attaches an image of another scene and shows its thumbnail", async () => {
     const folder = await openTwoScenes("Attaching");
