@@ -433,6 +433,42 @@ describe("replacing and deleting", () => {
   });
 });
 
+describe("deleting, when the files fail or are gone", () => {
+  it("shows a failed removal's text alone and keeps the record, its references already cleared", async () => {
+    const folder = await openTwoScenes("Stuck Files");
+    await importFromTab([await imageFile("oar.png", "image/png", 17)]);
+    const index = await indexWith(folder, 1);
+    const [oar] = index.mediaOrder;
+    await app.host.control("/test/reset", {});
+    await app.host.control("/test/fail", { command: "delete_project_media", error: "Permission denied (os error 13)", times: 1 });
+    await app.host.control("/test/dialogs", { answers: [true] });
+    await app.page.getByRole("button", { name: "Media", exact: true }).click();
+    await card("oar.png").getByRole("button", { name: "Delete from Project" }).click();
+    await banner().waitFor();
+    assert.equal(await bannerText(), "Permission denied (os error 13)");
+    assert.equal(await card("oar.png").count(), 1);
+    assert.deepEqual((await sceneMedia(folder, "sc_001")).mediaIds, []);
+    assert.deepEqual((await readJson(folder, kIndexPath)).mediaOrder, [oar]);
+    assert.equal(await exists(folder, index.assets[oar].relativePath), true);
+  });
+
+  it("removes the record of an image whose files are already gone", async () => {
+    const folder = await openTwoScenes("Gone Files");
+    await importFromTab([await imageFile("net.png", "image/png", 18)]);
+    const index = await indexWith(folder, 1);
+    const record = index.assets[index.mediaOrder[0]];
+    await rm(path.join(folder, record.relativePath));
+    await rm(path.join(folder, record.thumbnailPath));
+    await app.host.control("/test/dialogs", { answers: [true] });
+    await app.page.getByRole("button", { name: "Media", exact: true }).click();
+    await card("net.png").getByRole("button", { name: "Delete from Project" }).click();
+    await until("the card gone", async () => (await card("net.png").count()) === 0);
+    await until("the index saved", async () => (await readJson(folder, kIndexPath)).mediaOrder.length === 0);
+    assert.deepEqual((await readJson(folder, kIndexPath)).assets, {});
+    assert.equal(await banner().count(), 0);
+  });
+});
+
 describe("the media folders at opening", () => {
   it("sets a damaged index aside and says so", async () => {
     const folder = await openTwoScenes("Damaged Index");
