@@ -356,6 +356,19 @@ describe("replacing and deleting", () => {
     assert.equal(await app.page.locator(".missing-image").count(), 0);
   });
 
+  it("rebuilds a thumbnail that is gone", async () => {
+    const folder = await openTwoScenes("Rebuilding");
+    await importFromTab([await imageFile("pier.png", "image/png", 19)]);
+    const index = await indexWith(folder, 1);
+    const record = index.assets[index.mediaOrder[0]];
+    const thumbnail = await readFile(path.join(folder, record.thumbnailPath));
+    await rm(path.join(folder, record.thumbnailPath));
+    await app.page.getByRole("button", { name: "Regenerate Thumbnail" }).click();
+    await until("the thumbnail rebuilt", () => exists(folder, record.thumbnailPath));
+    assert.deepEqual(await readFile(path.join(folder, record.thumbnailPath)), thumbnail);
+    assert.equal(await banner().count(), 0);
+  });
+
   it("deletes an image used by two scenes, a book placement and a chapter opening, its files last", async () => {
     const folder = await openTwoScenes("Deleting");
     await importFromTab([await imageFile("wreck.png", "image/png", 12), await imageFile("keep.png", "image/png", 13)]);
