@@ -26,6 +26,8 @@ const app = useBrowserFixture({
 
 const exists = (root, relative) => access(path.join(root, relative)).then(() => true, () => false);
 const banner = () => app.page.locator(".global-error");
+/** The project file an image element shows, without the address's version mark. */
+const shownFile = async (image) => decodeURIComponent((await image.getAttribute("src")).split("?")[0]);
 /** The banner's own text, without its "Retry" button. */
 const bannerText = () => banner().evaluate((element) => element.firstChild.textContent);
 const questions = async () => (await logOf(app.host, ["plugin:dialog|message"])).map((entry) => entry.args.message);
@@ -238,7 +240,7 @@ describe("the images tab and the preview", () => {
     assert.equal(await preview.locator("h2").textContent(), "one.png");
     const frame = await preview.locator(".preview-frame").evaluate((element) => [element.style.width, element.style.height]);
     assert.deepEqual(frame, ["160px", "120px"]);
-    assert.ok(decodeURIComponent(await preview.locator("img").getAttribute("src")).endsWith(`/media/originals/media-${one}.png`));
+    assert.ok((await shownFile(preview.locator("img"))).endsWith(`/media/originals/media-${one}.png`));
     await app.page.keyboard.press("Escape");
     assert.equal(await preview.count(), 0);
   });
@@ -261,7 +263,7 @@ describe("the library", () => {
     await imagesTab();
     const thumb = app.page.locator(".media-thumbs img");
     await thumb.evaluate((img) => img.decode());
-    assert.ok(decodeURIComponent(await thumb.getAttribute("src")).endsWith(`/media/thumbnails/media-${tower}.webp`));
+    assert.ok((await shownFile(thumb)).endsWith(`/media/thumbnails/media-${tower}.webp`));
     assert.ok(await thumb.evaluate((img) => img.naturalWidth > 0));
     await until("the scene saved", async () => (await sceneMedia(folder, "sc_002")).mediaIds.length === 1);
     assert.deepEqual((await sceneMedia(folder, "sc_002")).mediaIds, [tower]);
@@ -279,7 +281,7 @@ describe("the library", () => {
     const requests = [];
     const count = (request) => {
       const url = decodeURIComponent(request.url());
-      if (url.includes(record.id)) requests.push(url.endsWith(".webp") ? "thumbnail" : "original");
+      if (url.includes(record.id)) requests.push(url.split("?")[0].endsWith(".webp") ? "thumbnail" : "original");
     };
     app.page.on("request", count);
     try {
@@ -288,7 +290,7 @@ describe("the library", () => {
       await reopen();
       await app.page.getByRole("button", { name: "Media", exact: true }).click();
       const image = card("bell.png").locator("img");
-      await until("the original shown", async () => decodeURIComponent(await image.getAttribute("src")).endsWith(`/${record.relativePath}`));
+      await until("the original shown", async () => (await shownFile(image)).endsWith(`/${record.relativePath}`));
       await until("the original loaded", () => image.evaluate((img) => img.complete && img.naturalWidth > 0));
       assert.deepEqual(requests, ["thumbnail", "original"]);
 
@@ -354,6 +356,9 @@ describe("replacing and deleting", () => {
     ]);
     assert.deepEqual(await readFile(path.join(folder, replaced.relativePath)), await readFile(replacement));
     assert.equal(await app.page.locator(".missing-image").count(), 0);
+    const shown = app.page.locator(".primary-media img");
+    await until("the new picture drawn", () => shown.evaluate((img) => img.complete && img.naturalWidth > 0));
+    assert.equal((await shown.getAttribute("src")).split("?v=")[1], replaced.contentHash);
   });
 
   it("rebuilds a thumbnail that is gone", async () => {

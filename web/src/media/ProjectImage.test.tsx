@@ -13,7 +13,7 @@ afterEach(() => {
   fake?.remove();
 });
 
-const path = (img: HTMLImageElement) => decodeURIComponent(img.getAttribute("src")!).replace("fake-file:///p/", "");
+const path = (img: HTMLImageElement) => decodeURIComponent(img.getAttribute("src")!.split("?")[0]!).replace("fake-file:///p/", "");
 const image = (container: HTMLElement) => container.querySelector("img")!;
 const asset = testAsset("img_a");
 
@@ -26,6 +26,11 @@ describe("ProjectImage", () => {
     const { container } = render(<ProjectImage root="/p" asset={{ ...asset, ...change }} thumbnail={thumbnail} />);
     expect(path(image(container))).toBe(first);
     expect(image(container).getAttribute("loading")).toBe(loading);
+  });
+
+  it("marks the address with the content's hash, so that a replaced image is not taken from the cache", () => {
+    const { container } = render(<ProjectImage root="/p" asset={asset} thumbnail />);
+    expect(image(container).getAttribute("src")!.endsWith(`?v=${asset.contentHash}`)).toBe(true);
   });
 
   it("falls back once to the original, then tells the caller once and tries nothing more", () => {

@@ -16,6 +16,16 @@ type Props = {
   onFailure?(): void;
 };
 
+/**
+ * The page address of `path`, marked with the content's hash: a replaced image keeps
+ * its thumbnail's name, and the page must not keep showing the old picture from its
+ * cache. The hosts serve the file by the path alone.
+ */
+function imageAddress(root: string, path: string, asset: MediaAsset): string {
+  const address = projectFileUrl(root, path);
+  return address === "" ? "" : `${address}?v=${asset.contentHash}`;
+}
+
 /** The path shown first: the thumbnail (the original when there is none) or the original. */
 function firstPath(asset: MediaAsset, thumbnail: boolean): string {
   return thumbnail ? (asset.thumbnailPath ?? asset.relativePath) : asset.relativePath;
@@ -41,7 +51,7 @@ function ImageFrom({ root, asset, thumbnail, className, alt, onFailure, first }:
   return (
     <img
       className={className}
-      src={projectFileUrl(root, path)}
+      src={imageAddress(root, path, asset)}
       alt={alt ?? asset.altText ?? asset.title ?? asset.originalFilename}
       loading={thumbnail === true ? "lazy" : "eager"}
       draggable={false}
