@@ -181,6 +181,27 @@ describe("importing images", () => {
     assert.deepEqual(await readdir(path.join(folder, "media/originals")), [index.assets[gull].filename]);
   });
 
+  it("stops a batch at a failure, keeping what came before it, and says why in the status line and the banner", async () => {
+    const folder = await openTwoScenes("Broken Batch");
+    const notImage = path.join(await app.folders.make("vw-e2e-text-"), "notes.png");
+    await writeFile(notImage, "not a picture at all");
+    await importFromTab([await imageFile("first.png", "image/png", 40), notImage, await imageFile("third.png", "image/png", 41)]);
+    const status = app.page.locator(".import-progress");
+    await status.filter({ hasText: "Import failed: " }).waitFor();
+    const reason = (await status.textContent()).slice("Import failed: ".length);
+    assert.ok(reason.length > 0);
+    assert.equal(await bannerText(), `Image import failed: ${reason}`);
+    assert.equal((await logOf(app.host, ["import_project_image"])).length, 2);
+    await until("autosaved", async () => (await readJson(folder, kIndexPath)).mediaOrder.length === 1);
+    const index = await readJson(folder, kIndexPath);
+    assert.equal(index.assets[index.mediaOrder[0]].originalFilename, "first.png");
+    await until("the scene autosaved", async () => (await sceneMedia(folder, "sc_001")).mediaIds.length === 1);
+    assert.deepEqual((await sceneMedia(folder, "sc_001")).mediaIds, index.mediaOrder);
+    // The failed status stays until the next import starts.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await status.count(), 1);
+  });
+
   it("goes back to idle without a word when the dialog is cancelled", async () => {
     const folder = await openTwoScenes("Cancelled");
     await importFromTab(null);
