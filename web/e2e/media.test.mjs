@@ -290,6 +290,28 @@ describe("the library", () => {
     assert.deepEqual((await sceneMedia(folder, "sc_002")).mediaIds, [tower]);
   });
 
+  it("attaches the ticked images in the order they were ticked, then clears the ticks", async () => {
+    const folder = await openTwoScenes("Ticking");
+    await importFromTab([await imageFile("a.png", "image/png", 50), await imageFile("b.png", "image/png", 51), await imageFile("c.png", "image/png", 52)]);
+    const index = await indexWith(folder, 3);
+    const [a, , c] = index.mediaOrder;
+    await chooseScene("Inn");
+    await app.page.getByRole("button", { name: "Media", exact: true }).click();
+    const attach = library().getByRole("button", { name: /^Attach Selected/ });
+    assert.equal(await attach.textContent(), "Attach Selected (0)");
+    assert.equal(await attach.isDisabled(), true);
+    await card("c.png").getByRole("checkbox", { name: "Select" }).check();
+    await card("a.png").getByRole("checkbox", { name: "Select" }).check();
+    assert.equal(await attach.textContent(), "Attach Selected (2)");
+    await attach.click();
+    assert.equal(await attach.textContent(), "Attach Selected (0)");
+    assert.equal(await card("a.png").getByRole("checkbox").isChecked(), false);
+    await until("the scene saved", async () => (await sceneMedia(folder, "sc_002")).mediaIds.length === 2);
+    assert.deepEqual((await sceneMedia(folder, "sc_002")).mediaIds, [c, a]);
+    await library().getByLabel("Search media").fill("B.P");
+    assert.deepEqual(await library().locator(".media-card-title").allTextContents(), ["b.png"]);
+  });
+
   it("falls back once from a removed thumbnail to the original, and tries nothing more when that fails too", async () => {
     const folder = await openTwoScenes("Fallback");
     await importFromTab([await imageFile("bell.png", "image/png", 9)]);

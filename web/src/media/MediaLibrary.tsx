@@ -16,7 +16,7 @@ import {
   type MediaStatusFilter,
 } from "./libraryView";
 import type { MediaAsset } from "./mediaAsset";
-import type { MediaIndex } from "./mediaIndex";
+import { assetOf, type MediaIndex } from "./mediaIndex";
 import { ProjectImage } from "./ProjectImage";
 import { usageSummary, type MediaUsage } from "./usages";
 import "./media.css";
@@ -56,10 +56,12 @@ export function MediaLibrary(props: MediaLibraryProps) {
     [index, search, tag, status, unused, missing, sort],
   );
 
+  // A ticked image deleted meanwhile is no longer offered.
+  const chosen = ticked.filter((id) => assetOf(index, id) !== undefined);
   const tick = (id: string, on: boolean) =>
     setTicked((current) => (on ? [...current.filter((held) => held !== id), id] : current.filter((held) => held !== id)));
   const attachTicked = () => {
-    props.onAttach(ticked);
+    props.onAttach(chosen);
     setTicked([]);
   };
 
@@ -97,8 +99,8 @@ export function MediaLibrary(props: MediaLibraryProps) {
           ))}
         </select>
         <button type="button" onClick={props.onImport}>Import Image</button>
-        <button type="button" disabled={ticked.length === 0} onClick={attachTicked}>
-          Attach Selected ({ticked.length})
+        <button type="button" disabled={chosen.length === 0} onClick={attachTicked}>
+          Attach Selected ({chosen.length})
         </button>
         <button type="button" onClick={props.onClose}>Close</button>
       </header>
