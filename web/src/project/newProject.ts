@@ -8,6 +8,7 @@ import {
   nowTimestamp,
   type ProjectCommands,
 } from "../records";
+import { emptyMediaIndex } from "../media";
 import { newChapter } from "./chapter";
 import { absentHeldRecords, defaultBookRecords, type ProjectGraph } from "./graph";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
@@ -38,6 +39,7 @@ export function newProjectGraph(root: string, title: string, author = "", langua
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[scene.id, scene]]),
     session: { ...defaultSession(kFirstSceneId), expandedChapterIds: [kFirstChapterId] },
+    media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),
   };

@@ -1,5 +1,6 @@
 // Bringing older layouts up to the current records, in memory. Nothing here reads
 // or writes files, and nothing here validates: the migration does, before writing.
+import { emptyMediaIndex, type MediaIndex } from "../media";
 import { kFirstChapterId } from "../records";
 import { newChapterBookOptions, type Chapter } from "./chapter";
 import {
@@ -41,6 +42,8 @@ export type LooseProjectRecords = {
   chapters: Map<string, unknown>;
   scenes: Map<string, unknown>;
   session: unknown;
+  /** The index as read and checked at opening (the empty one when there was none). */
+  media: MediaIndex;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
   /** The book's records as read and validated; defaults for those absent. */
   book?: Partial<BookRecords>;
@@ -85,6 +88,7 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     chapters,
     scenes,
     session,
+    media: records.media,
     ...defaultBookRecords(),
     ...records.book,
     ...absentHeldRecords(),
@@ -135,6 +139,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
+    media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),
   };

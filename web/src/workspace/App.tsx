@@ -3,6 +3,7 @@
 import { Library, projectOperations } from "../library";
 import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
+import { useMediaInspection } from "./images";
 import { closeProject } from "./session";
 import { addScene } from "./navigator";
 import { MeasurementHost, usePagination } from "./openBook";
@@ -33,6 +34,7 @@ function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
   const { setStudyHome } = useOpenedProject(graph);
   useShortcuts(readerOn, toggleReader);
   useSoundscapeSync();
+  useMediaInspection();
 
   if (graph === null) return <Library />;
   const activeId = graph.session.activeSceneId;

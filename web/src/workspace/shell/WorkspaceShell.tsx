@@ -9,6 +9,7 @@ import { useWorkspaceStore } from "../openBook";
 import { ProjectStatusBar } from "../statusBar";
 import { setFocusMode, useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
 import { readBookTheme, useEditorHandwritingFont } from "../imports";
+import { MediaOverlays } from "../images";
 import { WritingSessionRituals } from "../session";
 import { FailureBanner } from "./FailureBanner";
 import { gridLayout } from "./gridColumns";
@@ -130,6 +131,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
       />
       {error !== null && <FailureBanner text={error} onRetry={saveNow} />}
       <WritingSessionRituals />
+      <MediaOverlays />
     </main>
   );
 }
