@@ -1,9 +1,9 @@
-// What the exports read from the project's optional records. The book's records are
-// validated at opening; the others the graph holds as read, so each reader takes what
-// is well-formed and skips the rest: a damaged entry costs only itself, and an absent
-// record reads as its default.
+// What the exports read from the project's optional records. The book's records and
+// the media index are validated at opening; the world index the graph holds as read,
+// so its reader takes what is well-formed and skips the rest: a damaged entry costs
+// only itself, and an absent record reads as its default.
 import type { LayoutDirective } from "../book";
-import { mediaAssetSchema, type MediaAsset } from "../media";
+import type { MediaAsset } from "../media";
 import type { HeldRecord, ProjectGraph } from "../project";
 
 type Json = Record<string, unknown>;
@@ -12,16 +12,9 @@ const isObject = (value: unknown): value is Json => typeof value === "object" &&
 const heldJson = (record: HeldRecord): unknown => (record.state === "read" ? record.json : undefined);
 const optionalText = (value: unknown) => (typeof value === "string" ? value : undefined);
 
-/** The media index's images by id; records that fail the schema are left out. */
+/** The media index's images by id. */
 export function mediaAssets(graph: Pick<ProjectGraph, "media">): Map<string, MediaAsset> {
-  const assets = new Map<string, MediaAsset>();
-  const index = heldJson(graph.media);
-  if (!isObject(index) || !isObject(index.assets)) return assets;
-  for (const [id, value] of Object.entries(index.assets)) {
-    const parsed = mediaAssetSchema.safeParse(value);
-    if (parsed.success) assets.set(id, parsed.data);
-  }
-  return assets;
+  return new Map(Object.entries(graph.media.assets));
 }
 
 /** The layout record's directives in record order. */

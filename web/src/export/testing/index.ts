@@ -2,6 +2,7 @@
 // written as short node lists, with optional media, layouts and world records.
 import { LayoutDirective, type BookSettings } from "../../book";
 import type { RichTextNode } from "../../document";
+import { mediaAssetSchema } from "../../media";
 import { newChapter, newProjectGraph, newScene, type ProjectGraph } from "../../project";
 
 const kAt = "2026-01-02T03:04:05.000Z";
@@ -100,7 +101,8 @@ export function bookGraph(spec: BookSpec): ProjectGraph {
     looseSceneOrder: (spec.loose ?? []).map((scene) => scene.id),
   };
   if (spec.media !== undefined) {
-    graph.media = { state: "read", json: { schemaVersion: 1, mediaOrder: Object.keys(spec.media), assets: spec.media } };
+    const assets = Object.fromEntries(Object.entries(spec.media).map(([id, value]) => [id, mediaAssetSchema.parse(value)]));
+    graph.media = { schemaVersion: 1, mediaOrder: Object.keys(assets), assets };
   }
   if (spec.directives !== undefined) {
     graph.layouts = { schemaVersion: 2, directives: spec.directives.map((value) => LayoutDirective.parse(value)), repairRecords: [] };
