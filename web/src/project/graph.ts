@@ -1,5 +1,6 @@
 // One open project in memory, and what is read off its manuscript order.
 import type { ChallengeCollection } from "../challenges";
+import type { WorldIndex } from "../world";
 import type { Chapter } from "./chapter";
 import type { ProjectManifest } from "./manifest";
 import type { Scene } from "./scene";
@@ -19,7 +20,6 @@ export const kAbsentRecord: HeldRecord = Object.freeze({ state: "absent" });
 export const kHeldRecordFiles = {
   media: "media/media-index.json",
   layouts: "layouts/layout-overrides.json",
-  worldIndex: "world/world-index.json",
   bookSettings: "book/book-settings.json",
   marginalia: "layouts/marginalia.json",
   archive: "archive/archive-index.json",
@@ -37,6 +37,8 @@ export type ProjectGraph = {
   /** Scenes under their own ids; only the orders put chapters and scenes in the book. */
   scenes: Map<string, Scene>;
   session: Session;
+  /** The world records' index; the records themselves are the world-record store's. */
+  worldIndex: WorldIndex;
   /** Present only when the project has a challenge collection. */
   challenges?: ChallengeCollection;
 } & Record<HeldRecordKey, HeldRecord>;

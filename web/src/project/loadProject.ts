@@ -3,6 +3,7 @@
 // they are and handed to the migration.
 import { errorText } from "../app";
 import { ChallengeLoadError, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import { defaultWorldIndex, kWorldIndexPath, WorldIndex } from "../world";
 import {
   failure,
   nativeProjectCommands,
@@ -176,6 +177,21 @@ async function readSession<T>(
   }
 }
 
+/**
+ * The world index, or the empty one when the file is absent or unreadable. An index
+ * that is there but not JSON or not valid is set aside first; the record files it
+ * listed stay on disk untouched.
+ */
+async function readWorldIndex(commands: ProjectCommands, root: string, notices: string[]): Promise<WorldIndex> {
+  const text = await readRecordFile(commands, root, kWorldIndexPath);
+  if (text === null) return defaultWorldIndex();
+  const parsed = tryParseJson(text);
+  const result = parsed === undefined ? undefined : WorldIndex.safeParse(parsed.value);
+  if (result?.success) return result.data;
+  notices.push(await setAsideDamaged(commands, root, kWorldIndexPath, text));
+  return defaultWorldIndex();
+}
+
 async function loadFirstLayout(commands: ProjectCommands, root: string, manifestJson: unknown, manifestText: string) {
   const project = validated(LegacyProjectV1, manifestJson);
   const [scene] = await readEach(commands, root, [project.sceneFile], (text) =>
@@ -213,9 +229,10 @@ async function loadOlderVersion(
     texts.set(scenePaths[index]!, text);
     return parseProjectJson(text);
   });
-  const [session, held] = await Promise.all([
+  const [session, held, worldIndex] = await Promise.all([
     readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
     readHeldRecords(commands, root, notices),
+    readWorldIndex(commands, root, notices),
   ]);
   const scenes = new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record]));
   const chapterOf = (sceneId: string) => {
@@ -230,6 +247,7 @@ async function loadOlderVersion(
     scenes,
     session,
     held: { ...held, layouts },
+    worldIndex,
   });
   return {
     graph,
@@ -269,9 +287,10 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];
   const firstSceneId = sceneIds[0];
-  const [session, held, challengeRead] = await Promise.all([
+  const [session, held, worldIndex, challengeRead] = await Promise.all([
     readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
     readHeldRecords(commands, root, notices),
+    readWorldIndex(commands, root, notices),
     readChallenges(commands, root, scenes, notices),
   ]);
   if (session.activeSceneId !== undefined && !scenes.has(session.activeSceneId)) {
@@ -279,7 +298,7 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
     else session.activeSceneId = firstSceneId;
   }
   const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, (sceneId) => scenes.get(sceneId)?.chapterId);
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, ...held, layouts };
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, worldIndex, ...held, layouts };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {

@@ -4,6 +4,7 @@
 import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
 import { chapterPath } from "./chapter";
 import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
+import { kWorldIndexPath } from "../world";
 import { kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
 import { scenePath } from "./scene";
@@ -22,11 +23,12 @@ export interface SaveCommands {
 
 export const nativeSaveCommands: SaveCommands = { writeProjectFile, atomicWriteProjectRecords };
 
-/** The held records after the manifest, in writing order, with their marks. */
-const kHeldWrites: ReadonlyArray<[PartMark, HeldRecordKey]> = [
+/** The held records after the manifest, in writing order (the world index after the layouts), with their marks. */
+const kHeldWritesBeforeWorld: ReadonlyArray<[PartMark, HeldRecordKey]> = [
   ["dirtyMedia", "media"],
   ["dirtyLayouts", "layouts"],
-  ["dirtyWorldIndex", "worldIndex"],
+];
+const kHeldWritesAfterWorld: ReadonlyArray<[PartMark, HeldRecordKey]> = [
   ["dirtyBookSettings", "bookSettings"],
   ["dirtyMarginalia", "marginalia"],
   ["dirtyArchive", "archive"],
@@ -72,9 +74,14 @@ export async function saveDirtyParts(
   }
   await commands.writeProjectFile(root, kSessionPath, toProjectJson(graph.session));
   if (marks.dirtyManifest) await commands.writeProjectFile(root, kManifestPath, toProjectJson(graph.manifest));
-  for (const [mark, key] of kHeldWrites) {
-    const text = marks[mark] ? heldText(graph[key]) : null;
-    if (text !== null) await commands.writeProjectFile(root, kHeldRecordFiles[key], text);
-  }
+  const writeHeld = async (writes: ReadonlyArray<[PartMark, HeldRecordKey]>) => {
+    for (const [mark, key] of writes) {
+      const text = marks[mark] ? heldText(graph[key]) : null;
+      if (text !== null) await commands.writeProjectFile(root, kHeldRecordFiles[key], text);
+    }
+  };
+  await writeHeld(kHeldWritesBeforeWorld);
+  if (marks.dirtyWorldIndex) await commands.writeProjectFile(root, kWorldIndexPath, toProjectJson(graph.worldIndex));
+  await writeHeld(kHeldWritesAfterWorld);
   return written;
 }

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testChallenge, testCollection } from "../challenges/testing";
 import type { RichTextNode } from "../document";
+import { defaultWorldIndex } from "../world";
 import type { ProjectGraph } from "./graph";
 import { newProjectGraph } from "./newProject";
 import type { SaveCommands } from "./saveDirtyParts";
@@ -89,7 +90,12 @@ describe("the project store's flush", () => {
     ["a manifest change", (s) => s.updateManifest({ projectId: "other" }), [session, "project.json"]],
     ["a media change", (s) => s.updateMedia({ state: "read", json: { schemaVersion: 1 } }), [session, "media/media-index.json"]],
     ["a held record with no file", (s) => s.updateAtlas({ state: "absent" }), [session]],
-    ["a structural change", (s) => s.setGraph(s.graph!), ["manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json"]],
+    ["a world index change", (s) => s.updateWorldIndex(defaultWorldIndex()), [session, "world/world-index.json"]],
+    [
+      "a structural change",
+      (s) => s.setGraph(s.graph!),
+      ["manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json", "world/world-index.json"],
+    ],
   ])("after %s writes exactly its files and the session", async (_name, change, paths) => {
     store.getState().open(graphWith());
     change(store.getState());

@@ -8,6 +8,7 @@ import { countSceneWords, documentJsonLength, type RichTextNode } from "../docum
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
+import type { WorldIndex } from "../world";
 import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
 import { withEntry } from "./overlayMap";
@@ -51,7 +52,7 @@ export type ProjectStoreState = DirtyMarks & {
   updateManifest(patch: Partial<ProjectManifest>): void;
   updateMedia(record: HeldRecord): void;
   updateLayouts(record: HeldRecord): void;
-  updateWorldIndex(record: HeldRecord): void;
+  updateWorldIndex(index: WorldIndex): void;
   updateBookSettings(record: HeldRecord): void;
   updateMarginalia(record: HeldRecord): void;
   updateArchive(record: HeldRecord): void;
@@ -82,7 +83,7 @@ export type ProjectStoreState = DirtyMarks & {
   newId: typeof newId;
 };
 
-type HeldPart = "media" | "layouts" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+type HeldPart = "media" | "layouts" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
@@ -269,7 +270,9 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       },
       updateMedia: replacePart("media", "dirtyMedia"),
       updateLayouts: replacePart("layouts", "dirtyLayouts"),
-      updateWorldIndex: replacePart("worldIndex", "dirtyWorldIndex"),
+      updateWorldIndex(index) {
+        update((graph) => ({ graph: { ...graph, worldIndex: index }, dirtyWorldIndex: true }));
+      },
       updateBookSettings: replacePart("bookSettings", "dirtyBookSettings"),
       updateMarginalia: replacePart("marginalia", "dirtyMarginalia"),
       updateArchive: replacePart("archive", "dirtyArchive"),

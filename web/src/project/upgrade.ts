@@ -1,6 +1,7 @@
 // Bringing older layouts up to the current records, in memory. Nothing here reads
 // or writes files, and nothing here validates: the migration does, before writing.
 import { kFirstChapterId } from "../records";
+import { defaultWorldIndex, type WorldIndex } from "../world";
 import { newChapterBookOptions, type Chapter } from "./chapter";
 import { absentHeldRecords, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
 import type { LegacyProjectV1, LegacySceneV1 } from "./legacy";
@@ -35,6 +36,8 @@ export type LooseProjectRecords = {
   scenes: Map<string, unknown>;
   session: unknown;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
+  /** The world index as read and validated; absent gives the empty index. */
+  worldIndex?: WorldIndex;
 };
 
 /**
@@ -76,6 +79,7 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     chapters,
     scenes,
     session,
+    worldIndex: records.worldIndex ?? defaultWorldIndex(),
     ...absentHeldRecords(),
     ...records.held,
   };
@@ -124,6 +128,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
+    worldIndex: defaultWorldIndex(),
     ...absentHeldRecords(),
   };
 }

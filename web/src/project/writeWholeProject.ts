@@ -3,6 +3,7 @@ import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
 import { nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
+import { kWorldIndexPath } from "../world";
 import { scenePath } from "./scene";
 import { kSessionPath } from "./session";
 
@@ -12,16 +13,17 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     ...[...graph.chapters.values()].map((chapter) => ({ relativePath: chapterPath(chapter.id), record: chapter })),
     ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
     { relativePath: kSessionPath, record: graph.session },
+    { relativePath: kWorldIndexPath, record: graph.worldIndex },
     { relativePath: kManifestPath, record: graph.manifest },
   ];
 }
 
 /**
- * Writes every chapter, every scene, the session and `project.json` last, one after
+ * Writes every chapter, every scene, the session, the world index and `project.json` last, one after
  * another, stopping at the first failure (rejecting with its text). Because the
  * manifest comes last, a write that stops half-way leaves the old manifest (or none),
- * and the next attempt starts over. Records held as read (media, layouts, world,
- * book, archive, atlas, timeline, challenges) are never written.
+ * and the next attempt starts over. Records held as read (media, layouts, book,
+ * archive, atlas, timeline, challenges) are never written.
  */
 export async function writeWholeProject(
   graph: ProjectGraph,
