@@ -56,6 +56,12 @@ export type WorldRecordStoreState = {
    */
   saveAll(root: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<boolean>;
   /**
+   * Writes one loaded record as `save` writes the selected one, its summary to
+   * `onIndex`, leaving the status and `error` alone. False when it is not loaded or
+   * the write fails.
+   */
+  saveRecord(root: string, id: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<boolean>;
+  /**
    * Deletes the record's file, then forgets the record and clears the selection
    * ("saved"). A failed delete rejects with its text and changes nothing.
    */
@@ -210,6 +216,11 @@ export function createWorldRecordStore(commands: WorldFileCommands = nativeWorld
             return false;
           }
         }
+      },
+
+      async saveRecord(root, id, readIndex, onIndex) {
+        const entity = get().entities.get(id);
+        return entity !== undefined && (await write(root, entity, readIndex, onIndex)) === null;
       },
 
       async remove(root, entity) {

@@ -6,6 +6,7 @@ import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../edito
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../../document";
 import { NotAvailableYet } from "../placeholder";
+import { WorldWorkspace } from "../world";
 
 type Props = {
   graph: ProjectGraph;
@@ -23,7 +24,6 @@ const kLaterViews: Partial<Record<WorkspaceMode, string>> = {
   timeline: "The timeline",
   atlas: "The atlas",
   archive: "The Story World archive",
-  world: "The Story World",
   design: "Book design",
   export: "Export",
 };
@@ -84,6 +84,13 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
           </span>
         </div>
         <NotAvailableYet name="The Open Book" />
+      </div>
+    );
+  }
+  if (mode === "world") {
+    return (
+      <div className="main-view">
+        <WorldWorkspace graph={graph} />
       </div>
     );
   }
