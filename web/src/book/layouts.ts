@@ -4,6 +4,8 @@
 import { z } from "zod";
 import { IsoTimestamp, nowTimestamp } from "../records";
 
+export const kLayoutOverridesPath = "layouts/layout-overrides.json";
+
 const kSpreadOnlyPresets = new Set(["full-spread-illustration", "map-spread", "lore-spread"]);
 
 export const MapLabel = z.object({

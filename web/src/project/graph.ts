@@ -1,4 +1,12 @@
 // One open project in memory, and what is read off its manuscript order.
+import {
+  defaultBookSettings,
+  defaultMarginalia,
+  emptyLayoutOverrides,
+  type BookSettings,
+  type LayoutOverrides,
+  type Marginalia,
+} from "../book";
 import type { ChallengeCollection } from "../challenges";
 import type { WorldIndex } from "../world";
 import type { Chapter } from "./chapter";
@@ -19,14 +27,19 @@ export const kAbsentRecord: HeldRecord = Object.freeze({ state: "absent" });
 /** The optional project records held as read, with their files. */
 export const kHeldRecordFiles = {
   media: "media/media-index.json",
-  layouts: "layouts/layout-overrides.json",
-  bookSettings: "book/book-settings.json",
-  marginalia: "layouts/marginalia.json",
   archive: "archive/archive-index.json",
   atlas: "atlas/atlas-index.json",
   timeline: "timeline/timeline-index.json",
 } as const;
 export type HeldRecordKey = keyof typeof kHeldRecordFiles;
+
+/** The book's records: its settings, the layout directives and the marginalia. */
+export type BookRecords = { bookSettings: BookSettings; layouts: LayoutOverrides; marginalia: Marginalia };
+
+/** The book records of a new project. */
+export function defaultBookRecords(): BookRecords {
+  return { bookSettings: defaultBookSettings(), layouts: emptyLayoutOverrides(), marginalia: defaultMarginalia() };
+}
 
 export type ProjectGraph = {
   /** The project folder as chosen. */
@@ -41,7 +54,8 @@ export type ProjectGraph = {
   worldIndex: WorldIndex;
   /** Present only when the project has a challenge collection. */
   challenges?: ChallengeCollection;
-} & Record<HeldRecordKey, HeldRecord>;
+} & BookRecords &
+  Record<HeldRecordKey, HeldRecord>;
 
 /** A graph's held records, all absent (a new project has none of them on disk). */
 export function absentHeldRecords(): Record<HeldRecordKey, HeldRecord> {

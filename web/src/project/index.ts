@@ -39,12 +39,13 @@ export {
 export { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 export {
   absentHeldRecords,
+  defaultBookRecords,
   kAbsentRecord,
   kHeldRecordFiles,
   manuscriptSceneOrder,
   wordTotals,
 } from "./graph";
-export type { HeldRecord, HeldRecordKey, ProjectGraph, WordTotals } from "./graph";
+export type { BookRecords, HeldRecord, HeldRecordKey, ProjectGraph, WordTotals } from "./graph";
 // Creating, opening, migrating and writing whole.
 export { createProjectOnDisk, newProjectGraph } from "./newProject";
 export { loadProject, kChallengeLoadWarning } from "./loadProject";

@@ -23,7 +23,7 @@ import {
 } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
 import { journalNotices } from "./journalReport";
-import { layoutsAtOpening } from "./layoutsAtOpening";
+import { readBookRecords } from "./bookRecordsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { readScene, scenePath } from "./scene";
@@ -229,24 +229,27 @@ async function loadOlderVersion(
     texts.set(scenePaths[index]!, text);
     return parseProjectJson(text);
   });
-  const [session, held, worldIndex] = await Promise.all([
-    readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
-    readHeldRecords(commands, root, notices),
-    readWorldIndex(commands, root, notices),
-  ]);
   const scenes = new Map(sceneRecords.map((record, index) => [ownId(record, sceneIds[index]!), record]));
   const chapterOf = (sceneId: string) => {
     const scene = scenes.get(sceneId);
     return isObject(scene) && typeof scene.chapterId === "string" ? scene.chapterId : undefined;
   };
-  const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, chapterOf);
+  // The book's records are read as a current project's are, so that the migration
+  // writes what the project holds rather than defaults over it.
+  const [session, held, worldIndex, { firstVersionLayoutFile, ...book }] = await Promise.all([
+    readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
+    readHeldRecords(commands, root, notices),
+    readWorldIndex(commands, root, notices),
+    readBookRecords(commands, root, chapterOf, notices),
+  ]);
   const graph = upgradeGraphToV5({
     root,
     manifest: manifestJson,
     chapters: new Map(chapterRecords.map((record, index) => [ownId(record, chapterIds[index]!), record])),
     scenes,
     session,
-    held: { ...held, layouts },
+    held,
+    book,
     worldIndex,
   });
   return {
@@ -254,7 +257,7 @@ async function loadOlderVersion(
     migrationRequired: true,
     recordNotices: notices,
     migrationSource: { schemaVersion, texts },
-    firstVersionLayoutFile: firstVersionFile,
+    firstVersionLayoutFile,
   };
 }
 
@@ -287,25 +290,25 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];
   const firstSceneId = sceneIds[0];
-  const [session, held, worldIndex, challengeRead] = await Promise.all([
+  const [session, held, worldIndex, { firstVersionLayoutFile, ...book }, challengeRead] = await Promise.all([
     readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
     readHeldRecords(commands, root, notices),
     readWorldIndex(commands, root, notices),
+    readBookRecords(commands, root, (sceneId) => scenes.get(sceneId)?.chapterId, notices),
     readChallenges(commands, root, scenes, notices),
   ]);
   if (session.activeSceneId !== undefined && !scenes.has(session.activeSceneId)) {
     if (firstSceneId === undefined) delete session.activeSceneId;
     else session.activeSceneId = firstSceneId;
   }
-  const { layouts, firstVersionFile } = layoutsAtOpening(held.layouts, (sceneId) => scenes.get(sceneId)?.chapterId);
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, worldIndex, ...held, layouts };
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, worldIndex, ...book, ...held };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {
     graph,
-    migrationRequired: firstVersionFile,
+    migrationRequired: firstVersionLayoutFile,
     recordNotices: notices,
-    firstVersionLayoutFile: firstVersionFile,
+    firstVersionLayoutFile,
     ...("challengeLoadWarning" in challengeRead ? { challengeLoadWarning: challengeRead.challengeLoadWarning } : {}),
   };
 }

@@ -8,7 +8,7 @@ import { kMigrationQuestion, migrateProject } from "./migration";
 import { createProjectOnDisk, newProjectGraph } from "./newProject";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
-import { emptyLayoutOverrides } from "../book";
+import { defaultBookSettings, defaultMarginalia, emptyLayoutOverrides } from "../book";
 
 const root = "/projects/novel";
 const at = "2025-03-01T09:30:00.000Z";
@@ -46,9 +46,16 @@ describe("creating a project", () => {
       ["write_project_file", "manuscript/chapters/chapter-ch_001.json"],
       ["write_project_file", "manuscript/scenes/scene-sc_001.json"],
       ["write_project_file", ".vellumwick/session.json"],
+      ["write_project_file", "layouts/layout-overrides.json"],
       ["write_project_file", "world/world-index.json"],
+      ["write_project_file", "book/book-settings.json"],
+      ["write_project_file", "layouts/marginalia.json"],
       ["write_project_file", "project.json"],
     ]);
+    expect(graph.bookSettings).toEqual(defaultBookSettings());
+    expect(json(commands, "book/book-settings.json")).toEqual(defaultBookSettings());
+    expect(json(commands, "layouts/marginalia.json")).toEqual(defaultMarginalia());
+    expect(json(commands, "layouts/layout-overrides.json")).toEqual(emptyLayoutOverrides());
     expect(commands.files.get("project.json")).toBe(toProjectJson(graph.manifest));
     expect(json(commands, "world/world-index.json")).toEqual({
       schemaVersion: 1,
@@ -299,15 +306,52 @@ describe("opening a current project", () => {
   it("holds optional records as read and leaves a damaged one on disk untouched", async () => {
     const commands = await currentProject();
     commands.files.set("media/media-index.json", '{"schemaVersion":1,"mediaOrder":[],"assets":{},"future":true}');
-    commands.files.set("book/book-settings.json", "{ torn");
+    commands.files.set("archive/archive-index.json", "{ torn");
     const result = await loadProject(root, commands);
     expect(result.graph.media).toEqual({ state: "read", json: { schemaVersion: 1, mediaOrder: [], assets: {}, future: true } });
-    expect(result.graph.bookSettings).toEqual({ state: "absent" });
-    expect(commands.files.get("book/book-settings.json")).toBe("{ torn");
+    expect(result.graph.archive).toEqual({ state: "absent" });
+    expect(commands.files.get("archive/archive-index.json")).toBe("{ torn");
     expect(result.recordNotices).toEqual([
-      "Project file 'book/book-settings.json' is damaged and was not read; it is kept as it is and its defaults are in use.",
+      "Project file 'archive/archive-index.json' is damaged and was not read; it is kept as it is and its defaults are in use.",
     ]);
     expect(commands.commandNames()).not.toContain("write_project_file");
+  });
+
+  it("reads the book's records validated, unknown keys dropped", async () => {
+    const settings = { ...defaultBookSettings(), future: true };
+    settings.typography = { ...settings.typography, bodySize: 18 };
+    const note = {
+      schemaVersion: 1, id: "margin_1", anchor: { blockId: "sc_001:block:0" }, text: "Check", style: "lore",
+      preferredSide: "outer", rotation: -2, offsetX: 0, offsetY: 0, createdAt: at, updatedAt: at,
+    };
+    const commands = await currentProject();
+    commands.files.set("book/book-settings.json", JSON.stringify(settings));
+    commands.files.set("layouts/marginalia.json", JSON.stringify({ schemaVersion: 1, notes: [note], extra: 1 }));
+    commands.files.set("layouts/layout-overrides.json", '{"schemaVersion":2,"directives":[],"future":1}');
+    const result = await loadProject(root, commands);
+    expect(result.graph.bookSettings).toEqual({ ...defaultBookSettings(), typography: settings.typography });
+    expect(result.graph.marginalia).toEqual({ schemaVersion: 1, notes: [note] });
+    expect(result.graph.layouts).toEqual(emptyLayoutOverrides());
+    expect(result.recordNotices).toEqual([]);
+  });
+
+  it.each([
+    ["book/book-settings.json", "{ torn", () => defaultBookSettings()],
+    ["book/book-settings.json", JSON.stringify({ ...defaultBookSettings(), schemaVersion: 2 }), () => defaultBookSettings()],
+    ["layouts/marginalia.json", '{"schemaVersion":1,"notes":[{"id":"m"}]}', () => defaultMarginalia()],
+    ["layouts/layout-overrides.json", '{"schemaVersion":2,"directives":[{}]}', () => emptyLayoutOverrides()],
+  ])("sets a damaged %s aside before its default is used", async (path, text, fallback) => {
+    const commands = await currentProject();
+    commands.files.set(path, text);
+    const result = await loadProject(root, commands);
+    const key = { "book/book-settings.json": "bookSettings", "layouts/marginalia.json": "marginalia" }[path] ?? "layouts";
+    expect(result.graph[key as "bookSettings"]).toEqual(fallback());
+    const aside = [...commands.files.keys()].find((name) => name.includes(".damaged-"));
+    expect(aside).toMatch(new RegExp(`^${path.replace(/\.json$/, "")}\\.damaged-.*\\.json$`));
+    expect(commands.files.get(aside!)).toBe(text);
+    expect(result.recordNotices).toEqual([
+      `Project file '${path}' was damaged and has been set aside as '${aside}'; its defaults are in use.`,
+    ]);
   });
 
   it.each<[string, string | undefined, Record<string, unknown>]>([
@@ -342,7 +386,7 @@ function version4Files(): Record<string, string> {
       schemaVersion: 4, activeSceneId: "sc_001", workspaceMode: "draft", expandedChapterIds: [], navigatorWidth: 250,
       folioWidth: 280, navigatorCollapsed: false, folioCollapsed: false, lastViewedSpread: 0, activeRoomTemplateId: "classic-study",
     }),
-    "book/book-settings.json": '{"schemaVersion":1,"kept":"as read"}',
+    "book/book-settings.json": JSON.stringify({ ...defaultBookSettings(), sceneBreak: { style: "asterisks" } }),
   };
 }
 
@@ -357,7 +401,7 @@ describe("migrating a schema-4 project", () => {
     });
     expect(result.graph.scenes.get("sc_001")).toMatchObject({ schemaVersion: 5, media: { mediaIds: [] }, world: { characterIds: [] } });
     expect(result.graph.session).toMatchObject({ activeRoomTemplateId: "fennick-cottage-study", worldViewMode: "list" });
-    expect(result.graph.bookSettings).toEqual({ state: "read", json: { schemaVersion: 1, kept: "as read" } });
+    expect(result.graph.bookSettings.sceneBreak).toEqual({ style: "asterisks" });
     expect(commands.commandNames()).not.toContain("write_project_file");
   });
 
@@ -383,13 +427,14 @@ describe("migrating a schema-4 project", () => {
       expect(commands.files.get(path.replace(/\.json$/, ".v4-backup.json"))).toBe(original[path]);
       expect(json(commands, path).schemaVersion).toBe(5);
     }
-    expect(commands.files.get("book/book-settings.json")).toBe(original["book/book-settings.json"]);
+    expect(commands.files.get("book/book-settings.v4-backup.json")).toBe(original["book/book-settings.json"]);
+    expect(json(commands, "book/book-settings.json").sceneBreak).toEqual({ style: "asterisks" });
     const names = commands.commandNames();
     expect(names.indexOf("prepare_migration")).toBeLessThan(names.indexOf("write_project_file"));
     expect(commands.calls.at(-1)?.args.relativePath).toBe("project.json");
     const reopened = await loadProject(root, commands);
     expect(reopened.migrationRequired).toBe(false);
-    expect(reopened.graph.bookSettings).toEqual({ state: "read", json: { schemaVersion: 1, kept: "as read" } });
+    expect(reopened.graph.bookSettings.sceneBreak).toEqual({ style: "asterisks" });
   });
 
   it("keeps the first backup when a migration is attempted again", async () => {
@@ -521,13 +566,13 @@ describe("migrating a first-version layout file", () => {
       repairRecords: [{ index: 1, error: "Unsupported legacy preset: collage" }],
       migration: { fromVersion: 1, backupCreated: true },
     });
-    expect(migrated?.layouts).toEqual({ state: "read", json: layouts });
+    expect(migrated?.layouts).toEqual(layouts);
     for (const path of ["project.json", "manuscript/chapters/chapter-ch_001.json", "manuscript/scenes/scene-sc_001.json", ".vellumwick/session.json"]) {
       expect(json(commands, path).schemaVersion).toBe(5);
     }
     const reopened = await loadProject(root, commands);
     expect(reopened.migrationRequired).toBe(false);
-    expect(reopened.graph.layouts).toEqual({ state: "read", json: layouts });
+    expect(reopened.graph.layouts).toEqual(layouts);
   });
 
   it("writes nothing when the user declines", async () => {
@@ -543,7 +588,7 @@ describe("migrating a first-version layout file", () => {
 
   it.each<[string, (graph: ProjectGraph) => void]>([
     ["of which no placement migrates", () => undefined],
-    ["that fell back to empty layouts", (graph) => { graph.layouts = { state: "read", json: emptyLayoutOverrides() }; }],
+    ["that fell back to empty layouts", (graph) => { graph.layouts = emptyLayoutOverrides(); }],
   ])("backs up a file %s before replacing it", async (_name, fallBack) => {
     const original = version1Layouts("collage", "full-spread-image");
     const commands = await currentProject();
@@ -558,13 +603,13 @@ describe("migrating a first-version layout file", () => {
     expect(json(commands, kLayoutPath).directives).toEqual([]);
   });
 
-  it("leaves a version-2 file as read and asks nothing", async () => {
-    const text = '{"schemaVersion":2,"directives":[],"future":1}';
+  it("reads a version-2 file without migrating it and asks nothing", async () => {
+    const text = '{"schemaVersion":2,"directives":[],"repairRecords":[{"index":0,"record":{"a":1},"error":"e"}]}';
     const commands = await currentProject();
     commands.files.set(kLayoutPath, text);
     const result = await loadProject(root, commands);
     expect(result.migrationRequired).toBe(false);
-    expect(result.graph.layouts).toEqual({ state: "read", json: JSON.parse(text) });
+    expect(result.graph.layouts).toEqual(JSON.parse(text));
   });
 
   it("in a schema-4 project is migrated with the chapters of the scenes as read", async () => {

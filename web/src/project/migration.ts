@@ -1,12 +1,13 @@
 // Migrating an older project after the user agrees: the upgraded records are checked
 // first, every file about to be replaced is backed up, and only then is it rewritten.
 import { errorText } from "../app";
+import { kLayoutOverridesPath } from "../book";
 import { Chapter, chapterPath } from "./chapter";
-import { kHeldRecordFiles, type ProjectGraph } from "./graph";
+import type { ProjectGraph } from "./graph";
 import { checkManuscriptIntegrity } from "./integrity";
 import type { ProjectLoadResult } from "./loadProject";
 import { kManifestPath, ProjectManifest } from "./manifest";
-import { failure, nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
+import { failure, nativeProjectCommands, type ProjectCommands } from "../records";
 import { Scene, scenePath } from "./scene";
 import { kSessionPath, Session } from "./session";
 import { validated } from "./validation";
@@ -67,11 +68,12 @@ async function backUpReplacedFiles(
   commands: ProjectCommands,
   graph: ProjectGraph,
   source: NonNullable<ProjectLoadResult["migrationSource"]>,
+  backedUpElsewhere: ReadonlySet<string>,
 ): Promise<void> {
   const existing = new Set(await commands.listProjectFiles(graph.root));
   for (const { relativePath } of wholeProjectWrites(graph)) {
     const backupPath = migrationBackupPath(relativePath, source.schemaVersion);
-    if (!existing.has(relativePath) || existing.has(backupPath)) continue;
+    if (!existing.has(relativePath) || existing.has(backupPath) || backedUpElsewhere.has(relativePath)) continue;
     try {
       const text = source.texts.get(relativePath) ?? (await commands.readProjectFile(graph.root, relativePath));
       await commands.writeProjectFile(graph.root, backupPath, text);
@@ -82,34 +84,28 @@ async function backUpReplacedFiles(
 }
 
 /**
- * Replaces a first-version layout file with its migrated record, after the native
- * side has kept a copy of it. The copy is made whenever the file read was of version
+ * Has the native side keep a copy of a first-version layout file before the project
+ * is written whole over it. The copy is made whenever the file read was of version
  * 1, also when it could not be migrated (the record is then empty), so that no
  * placement is lost. The answer of the backup is kept in the record's `migration`.
- * Returns the graph with the layouts as written.
  */
-async function replaceFirstVersionLayouts(commands: ProjectCommands, graph: ProjectGraph): Promise<ProjectGraph> {
+async function backUpFirstVersionLayouts(commands: ProjectCommands, graph: ProjectGraph): Promise<ProjectGraph> {
   let backupCreated: boolean;
   try {
     backupCreated = await commands.backupLayoutForMigration(graph.root);
   } catch (cause) {
     throw failure(cause);
   }
-  const read = graph.layouts.state === "read" ? graph.layouts.json : undefined;
-  const record = { ...(read as Record<string, unknown>) };
-  if (typeof record.migration === "object" && record.migration !== null) {
-    record.migration = { ...record.migration, backupCreated };
-  }
-  await writeProjectJson(commands, graph.root, kHeldRecordFiles.layouts, record);
-  return { ...graph, layouts: { state: "read", json: record } };
+  const { migration } = graph.layouts;
+  return migration === undefined ? graph : { ...graph, layouts: { ...graph.layouts, migration: { ...migration, backupCreated } } };
 }
 
 /**
  * Asks `kMigrationQuestion`; on "No" resolves with null and writes nothing. On "Yes":
  * holds the upgraded records to the current schemas (nothing is written when one
  * fails), lays out the standard folders, backs up each file it will replace (a
- * first-version layout file through the native backup, then replaced by its migrated
- * record), and writes the project whole, `project.json` last. Resolves with the validated graph to
+ * first-version layout file through the native backup), and writes the project
+ * whole, the migrated layouts included, `project.json` last. Resolves with the validated graph to
  * open; rejects with the failing step's text.
  */
 export async function migrateProject(
@@ -124,8 +120,13 @@ export async function migrateProject(
   } catch (cause) {
     throw failure(cause);
   }
-  if (load.migrationSource !== undefined) await backUpReplacedFiles(commands, graph, load.migrationSource);
-  if (load.firstVersionLayoutFile === true) graph = await replaceFirstVersionLayouts(commands, graph);
+  const firstVersionLayouts = load.firstVersionLayoutFile === true;
+  if (load.migrationSource !== undefined) {
+    // A first-version layout file has the native backup of its own.
+    const elsewhere = new Set(firstVersionLayouts ? [kLayoutOverridesPath] : []);
+    await backUpReplacedFiles(commands, graph, load.migrationSource, elsewhere);
+  }
+  if (firstVersionLayouts) graph = await backUpFirstVersionLayouts(commands, graph);
   await writeWholeProject(graph, commands);
   return graph;
 }

@@ -1,6 +1,7 @@
 // One save of the open project: the dirty records written one after another, the
 // scenes and the challenge collection together in one journaled transaction when the
 // collection must change with them.
+import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
 import { chapterPath } from "./chapter";
 import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
@@ -23,23 +24,23 @@ export interface SaveCommands {
 
 export const nativeSaveCommands: SaveCommands = { writeProjectFile, atomicWriteProjectRecords };
 
-/** The held records after the manifest, in writing order (the world index after the layouts), with their marks. */
-const kHeldWritesBeforeWorld: ReadonlyArray<[PartMark, HeldRecordKey]> = [
-  ["dirtyMedia", "media"],
-  ["dirtyLayouts", "layouts"],
-];
-const kHeldWritesAfterWorld: ReadonlyArray<[PartMark, HeldRecordKey]> = [
-  ["dirtyBookSettings", "bookSettings"],
-  ["dirtyMarginalia", "marginalia"],
-  ["dirtyArchive", "archive"],
-  ["dirtyAtlas", "atlas"],
-  ["dirtyTimeline", "timeline"],
-];
-
-/** A held record's text as read, or null for one that has no file to write. */
-function heldText(record: HeldRecord): string | null {
-  return record.state === "read" ? toProjectJson(record.json) : null;
+/** A held record's file and its text as read; no text for one that has no file to write. */
+function held(graph: ProjectGraph, key: HeldRecordKey): [string, string | null] {
+  const record: HeldRecord = graph[key];
+  return [kHeldRecordFiles[key], record.state === "read" ? toProjectJson(record.json) : null];
 }
+
+/** The records after the manifest, in writing order, with their marks. */
+const kPartWrites: ReadonlyArray<[PartMark, (graph: ProjectGraph) => [string, string | null]]> = [
+  ["dirtyMedia", (graph) => held(graph, "media")],
+  ["dirtyLayouts", (graph) => [kLayoutOverridesPath, toProjectJson(graph.layouts)]],
+  ["dirtyWorldIndex", (graph) => [kWorldIndexPath, toProjectJson(graph.worldIndex)]],
+  ["dirtyBookSettings", (graph) => [kBookSettingsPath, toProjectJson(graph.bookSettings)]],
+  ["dirtyMarginalia", (graph) => [kMarginaliaPath, toProjectJson(graph.marginalia)]],
+  ["dirtyArchive", (graph) => held(graph, "archive")],
+  ["dirtyAtlas", (graph) => held(graph, "atlas")],
+  ["dirtyTimeline", (graph) => held(graph, "timeline")],
+];
 
 /**
  * Writes what `marks` name of `graph`, stopping at the first failure (rejecting with
@@ -74,14 +75,10 @@ export async function saveDirtyParts(
   }
   await commands.writeProjectFile(root, kSessionPath, toProjectJson(graph.session));
   if (marks.dirtyManifest) await commands.writeProjectFile(root, kManifestPath, toProjectJson(graph.manifest));
-  const writeHeld = async (writes: ReadonlyArray<[PartMark, HeldRecordKey]>) => {
-    for (const [mark, key] of writes) {
-      const text = marks[mark] ? heldText(graph[key]) : null;
-      if (text !== null) await commands.writeProjectFile(root, kHeldRecordFiles[key], text);
-    }
-  };
-  await writeHeld(kHeldWritesBeforeWorld);
-  if (marks.dirtyWorldIndex) await commands.writeProjectFile(root, kWorldIndexPath, toProjectJson(graph.worldIndex));
-  await writeHeld(kHeldWritesAfterWorld);
+  for (const [mark, write] of kPartWrites) {
+    if (!marks[mark]) continue;
+    const [relativePath, text] = write(graph);
+    if (text !== null) await commands.writeProjectFile(root, relativePath, text);
+  }
   return written;
 }

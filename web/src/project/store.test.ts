@@ -75,6 +75,17 @@ beforeEach(() => {
   });
 });
 
+describe("the project store's layout record", () => {
+  it("carries the repair records and migration of the opening along with every change", () => {
+    const repairRecords = [{ index: 1, record: { preset: "collage" }, error: "Unsupported legacy preset: collage" }];
+    const migration = { fromVersion: 1 as const, migratedAt: "2025-03-01T09:30:00.000Z", backupCreated: true };
+    store.getState().open(graphWith({ layouts: { schemaVersion: 2, directives: [], repairRecords, migration } }));
+    store.getState().updateLayouts({ schemaVersion: 2, directives: [], repairRecords: [] });
+    expect(store.getState().graph!.layouts).toEqual({ schemaVersion: 2, directives: [], repairRecords, migration });
+    expect(store.getState().dirtyLayouts).toBe(true);
+  });
+});
+
 describe("the project store's flush", () => {
   it("writes nothing and keeps the status when nothing is dirty", async () => {
     store.getState().open(graphWith());
@@ -91,10 +102,15 @@ describe("the project store's flush", () => {
     ["a media change", (s) => s.updateMedia({ state: "read", json: { schemaVersion: 1 } }), [session, "media/media-index.json"]],
     ["a held record with no file", (s) => s.updateAtlas({ state: "absent" }), [session]],
     ["a world index change", (s) => s.updateWorldIndex(defaultWorldIndex()), [session, "world/world-index.json"]],
+    ["a book settings change", (s) => s.updateBookSettings({ ...s.graph!.bookSettings }), [session, "book/book-settings.json"]],
+    ["a marginalia change", (s) => s.updateMarginalia({ schemaVersion: 1, notes: [] }), [session, "layouts/marginalia.json"]],
     [
       "a structural change",
       (s) => s.setGraph(s.graph!),
-      ["manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json", "world/world-index.json"],
+      [
+        "manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json",
+        "layouts/layout-overrides.json", "world/world-index.json", "book/book-settings.json", "layouts/marginalia.json",
+      ],
     ],
   ])("after %s writes exactly its files and the session", async (_name, change, paths) => {
     store.getState().open(graphWith());

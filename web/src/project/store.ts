@@ -2,6 +2,7 @@
 // status and the failure banner's text. Every change to a project record goes through
 // an action here; `flush` writes what changed.
 import { create } from "zustand";
+import type { BookSettings, LayoutOverrides, Marginalia } from "../book";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
 import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
@@ -51,10 +52,11 @@ export type ProjectStoreState = DirtyMarks & {
   /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
   updateManifest(patch: Partial<ProjectManifest>): void;
   updateMedia(record: HeldRecord): void;
-  updateLayouts(record: HeldRecord): void;
+  /** The layout record; its repair records and `migration` are the current ones, carried along. */
+  updateLayouts(record: LayoutOverrides): void;
   updateWorldIndex(index: WorldIndex): void;
-  updateBookSettings(record: HeldRecord): void;
-  updateMarginalia(record: HeldRecord): void;
+  updateBookSettings(record: BookSettings): void;
+  updateMarginalia(record: Marginalia): void;
   updateArchive(record: HeldRecord): void;
   updateAtlas(record: HeldRecord): void;
   updateTimeline(record: HeldRecord): void;
@@ -83,7 +85,7 @@ export type ProjectStoreState = DirtyMarks & {
   newId: typeof newId;
 };
 
-type HeldPart = "media" | "layouts" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+type WholePart = "media" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
@@ -102,8 +104,10 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       const projectWords = next.projectWords ?? projectWordsAfter(state.graph, state.projectWords, next.graph ?? state.graph);
       set({ ...next, projectWords, saveStatus: "unsaved" });
     };
-    const replacePart = (part: HeldPart, mark: PartMark) => (record: HeldRecord) =>
-      update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
+    const replacePart =
+      <P extends WholePart>(part: P, mark: PartMark) =>
+      (record: ProjectGraph[P]) =>
+        update((graph) => ({ graph: { ...graph, [part]: record }, [mark]: true }));
 
     const sceneChange = (graph: ProjectGraph, state: ProjectStoreState, id: string, patch: Partial<Scene>) => {
       const scene = graph.scenes.get(id);
@@ -269,7 +273,15 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         update((graph) => ({ graph: { ...graph, manifest: { ...graph.manifest, ...patch } }, dirtyManifest: true }));
       },
       updateMedia: replacePart("media", "dirtyMedia"),
-      updateLayouts: replacePart("layouts", "dirtyLayouts"),
+      updateLayouts(record) {
+        update((graph) => {
+          // No view edits these two: what the opening read goes along with every change.
+          const { repairRecords, migration } = graph.layouts;
+          const { migration: _given, ...rest } = record;
+          const layouts: LayoutOverrides = { ...rest, repairRecords, ...(migration === undefined ? {} : { migration }) };
+          return { graph: { ...graph, layouts }, dirtyLayouts: true };
+        });
+      },
       updateWorldIndex(index) {
         update((graph) => ({ graph: { ...graph, worldIndex: index }, dirtyWorldIndex: true }));
       },

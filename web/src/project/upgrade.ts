@@ -3,7 +3,14 @@
 import { kFirstChapterId } from "../records";
 import { defaultWorldIndex, type WorldIndex } from "../world";
 import { newChapterBookOptions, type Chapter } from "./chapter";
-import { absentHeldRecords, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
+import {
+  absentHeldRecords,
+  defaultBookRecords,
+  type BookRecords,
+  type HeldRecord,
+  type HeldRecordKey,
+  type ProjectGraph,
+} from "./graph";
 import type { LegacyProjectV1, LegacySceneV1 } from "./legacy";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { emptySceneWorldLinks, type Scene } from "./scene";
@@ -38,6 +45,8 @@ export type LooseProjectRecords = {
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
   /** The world index as read and validated; absent gives the empty index. */
   worldIndex?: WorldIndex;
+  /** The book's records as read and validated; defaults for those absent. */
+  book?: Partial<BookRecords>;
 };
 
 /**
@@ -80,6 +89,8 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     scenes,
     session,
     worldIndex: records.worldIndex ?? defaultWorldIndex(),
+    ...defaultBookRecords(),
+    ...records.book,
     ...absentHeldRecords(),
     ...records.held,
   };
@@ -129,6 +140,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
     worldIndex: defaultWorldIndex(),
+    ...defaultBookRecords(),
     ...absentHeldRecords(),
   };
 }

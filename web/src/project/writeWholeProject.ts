@@ -1,4 +1,5 @@
 // Writing a project's records whole, the manifest last.
+import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
@@ -13,17 +14,21 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     ...[...graph.chapters.values()].map((chapter) => ({ relativePath: chapterPath(chapter.id), record: chapter })),
     ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
     { relativePath: kSessionPath, record: graph.session },
+    { relativePath: kLayoutOverridesPath, record: graph.layouts },
     { relativePath: kWorldIndexPath, record: graph.worldIndex },
+    { relativePath: kBookSettingsPath, record: graph.bookSettings },
+    { relativePath: kMarginaliaPath, record: graph.marginalia },
     { relativePath: kManifestPath, record: graph.manifest },
   ];
 }
 
 /**
- * Writes every chapter, every scene, the session, the world index and `project.json` last, one after
+ * Writes every chapter, every scene, the session, the book's layouts, the world
+ * index, the book's settings and marginalia, and `project.json` last, one after
  * another, stopping at the first failure (rejecting with its text). Because the
  * manifest comes last, a write that stops half-way leaves the old manifest (or none),
- * and the next attempt starts over. Records held as read (media, layouts, book,
- * archive, atlas, timeline, challenges) are never written.
+ * and the next attempt starts over. Records held as read (media, archive, atlas,
+ * timeline) and the challenges are never written.
  */
 export async function writeWholeProject(
   graph: ProjectGraph,

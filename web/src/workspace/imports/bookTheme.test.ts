@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { defaultBookSettings, type BookSettings } from "../../book";
 import { activeHandwritingFamily, readBookTheme, withHandwritingFont, type HandwritingFont } from "./bookTheme";
 
 const font: HandwritingFont = {
@@ -8,38 +9,32 @@ const font: HandwritingFont = {
   displayName: "My Hand",
   familyId: "ebbet-hand-ab",
 };
-const read = (json: unknown) => ({ state: "read" as const, json });
+const settings = (theme: Partial<BookSettings["theme"]> = {}): BookSettings => {
+  const base = defaultBookSettings();
+  return { ...base, theme: { ...base.theme, ...theme } };
+};
 
 describe("readBookTheme", () => {
-  it("reads the font, filling enabled, and the two switches", () => {
-    const { enabled: _enabled, ...withoutEnabled } = font;
-    expect(readBookTheme(read({ theme: { handwrittenTextFont: withoutEnabled, accessibility: { highContrast: true } } }))).toEqual({
+  it("reads the font and the two switches", () => {
+    const accessibility = { highContrast: true, disableTexture: false };
+    expect(readBookTheme(settings({ handwrittenTextFont: font, accessibility }))).toEqual({
       handwrittenTextFont: font,
       highContrast: true,
       disableTexture: false,
     });
   });
 
-  it.each([
-    ["an absent record", { state: "absent" as const }],
-    ["a record that is not an object", read([1])],
-    ["a font with a path outside the font folder", read({ theme: { handwrittenTextFont: { ...font, assetPath: "assets/fonts/a/b.ttf" } } })],
-    ["a font with a foreign family id", read({ theme: { handwrittenTextFont: { ...font, familyId: "Georgia" } } })],
-  ])("gives no font for %s", (_name, record) => {
-    expect(readBookTheme(record)).toEqual({ highContrast: false, disableTexture: false });
+  it("gives no font for a theme without one", () => {
+    expect(readBookTheme(settings())).toEqual({ highContrast: false, disableTexture: false });
   });
 });
 
 describe("withHandwritingFont", () => {
-  it("sets and removes the font and keeps every other key as read", () => {
-    const record = read({ schemaVersion: 1, page: { width: 520 }, theme: { id: "light-parchment", paperTexture: { a: 1 } } });
+  it("sets and removes the font and keeps every other setting", () => {
+    const record = settings();
     const added = withHandwritingFont(record, font);
-    expect(added).toEqual(read({ schemaVersion: 1, page: { width: 520 }, theme: { id: "light-parchment", paperTexture: { a: 1 }, handwrittenTextFont: font } }));
+    expect(added).toEqual(settings({ handwrittenTextFont: font }));
     expect(withHandwritingFont(added, undefined)).toEqual(record);
-  });
-
-  it("makes a record holding only the font from an absent one", () => {
-    expect(withHandwritingFont({ state: "absent" }, font)).toEqual(read({ theme: { handwrittenTextFont: font } }));
   });
 });
 
