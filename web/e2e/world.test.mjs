@@ -77,7 +77,7 @@ const write = (folder, relative, value) => writeFile(path.join(folder, relative)
  * A book closed, given `records` (their files and the index) and, when asked, a second
  * scene; `sceneLists` gives each scene's world lists. Then opened again from the library.
  */
-async function openWithWorld({ records, secondScene = false, sceneLists = {}, session = {} }) {
+async function openWithWorld({ records, secondScene = false, sceneLists = {}, session = {}, layouts }) {
   const folder = await beginBook();
   await app.page.getByRole("button", { name: "Close", exact: true }).click();
   await app.page.waitForSelector(".library");
@@ -96,10 +96,11 @@ async function openWithWorld({ records, secondScene = false, sceneLists = {}, se
     index.summaries[entity.id] = summaryOf(entity);
   }
   await write(folder, kIndexPath, index);
+  if (layouts !== undefined) await write(folder, "layouts/layout-overrides.json", layouts);
   const sessionFile = await readJson(folder, ".vellumwick/session.json");
   await write(folder, ".vellumwick/session.json", { ...sessionFile, ...session });
   await app.page.locator(".library-book-face").first().click();
-  await app.page.waitForSelector(".navigator-content, .world-workspace");
+  await app.page.waitForSelector(".workspace-section");
   return folder;
 }
 
@@ -331,6 +332,41 @@ describe("deleting", () => {
     const harbourFile = await readJson(folder, recordPath("location", harbour.id));
     assert.deepEqual(harbourFile.links.entities, []);
     assert.equal(await app.page.locator(".world-record-open", { hasText: "Mara" }).count(), 0);
+  });
+});
+
+describe("deleting a record a lore spread shows", () => {
+  it("lists the spread in the question and clears the directive's lore record; the session's record reopens", async () => {
+    const bell = record("lore", `lore_${randomUUID()}`, "The Drowned Bell");
+    const directive = {
+      schemaVersion: 2,
+      id: `layout_${randomUUID()}`,
+      scope: "spread",
+      chapterId: "ch_001",
+      anchor: { type: "chapter-start" },
+      presetId: "lore-spread",
+      mediaIds: [],
+      content: { title: "The Drowning", loreEntityId: bell.id },
+      options: {},
+      createdAt: stamp,
+      updatedAt: stamp,
+    };
+    const folder = await openWithWorld({
+      records: [bell],
+      session: { workspaceMode: "world", selectedEntityId: bell.id },
+      layouts: { schemaVersion: 2, directives: [directive], repairRecords: [] },
+    });
+    await app.page.waitForSelector(".world-record-editor");
+    assert.equal(await nameEntry().inputValue(), "The Drowned Bell");
+    await app.host.control("/test/dialogs", { answers: [true] });
+    await app.page.getByRole("button", { name: "Delete The Drowned Bell" }).click();
+    await until("the record file removed", async () => !(await exists(folder, recordPath("lore", bell.id))));
+    assert.deepEqual(await questions(), [
+      "The Drowned Bell is referenced by 0 scene(s), 0 record(s), and 1 book layout(s).\n\n• lore-spread: The Drowning\n\nDelete and remove all links?",
+    ]);
+    const layouts = await waitForFile(folder, "layouts/layout-overrides.json", (value) => !("loreEntityId" in value.directives[0].content));
+    assert.deepEqual(layouts.directives[0].content, { title: "The Drowning" });
+    assert.equal(await app.page.locator(".world-empty h2").textContent(), "Build your world");
   });
 });
 

@@ -3,6 +3,7 @@
 // does nothing while no project is open. Record changes go through the record store
 // (written by its autosave); scene, layout and index changes through the project store.
 import { confirm, errorText, prompt } from "../../app";
+import { worldRecordBookUsages, type LayoutDirective, type WorldRecordBookUsage } from "../../book";
 import { saveWorldRecord, useProjectStore, worldSaveTarget, type ProjectGraph, type Scene } from "../../project";
 import {
   createWorldEntity,
@@ -233,9 +234,31 @@ async function removeLinksTo(id: string, sourceIds: readonly string[]): Promise<
   }
 }
 
+/** The directive without the deleted record as its lore or its magic entry. */
+function withoutRecord(directive: LayoutDirective, id: string): LayoutDirective {
+  const { loreEntityId, magicEntityId, ...content } = directive.content;
+  return {
+    ...directive,
+    content: {
+      ...content,
+      ...(loreEntityId === undefined || loreEntityId === id ? {} : { loreEntityId }),
+      ...(magicEntityId === undefined || magicEntityId === id ? {} : { magicEntityId }),
+    },
+  };
+}
+
+/** The layouts with every directive of `usages` cleared of the record. */
+function clearBookUsages(id: string, usages: readonly WorldRecordBookUsage[]): void {
+  const graph = openGraph();
+  if (graph === null || usages.length === 0) return;
+  const directiveIds = new Set(usages.map((usage) => usage.directiveId));
+  const directives = graph.layouts.directives.map((directive) => (directiveIds.has(directive.id) ? withoutRecord(directive, id) : directive));
+  projects.getState().updateLayouts({ ...graph.layouts, directives });
+}
+
 /**
- * Deletes the record after the writer agrees, removing it from every scene's lists
- * and every other record's links first. A deletion that cannot read or remove the
+ * Deletes the record after the writer agrees, removing it from every scene's lists,
+ * every other record's links and the book's lore and magic spreads first. A deletion that cannot read or remove the
  * record's file stops there with "World delete failed: {reason}" in the banner; the
  * links already removed stay removed and the index still lists the record.
  */
@@ -247,9 +270,10 @@ export async function deleteWorldRecord(id: string): Promise<void> {
   if (summary === undefined) return;
   const sceneIds = scenesReferencingWorldRecord(graph, id);
   const links = linkingWorldSummaries(graph.worldIndex, id);
+  const bookUsages = worldRecordBookUsages(graph, id);
   let agreed: boolean;
   try {
-    agreed = await confirm(deletionQuestion(summary.name, sceneIds.length, links.length, []));
+    agreed = await confirm(deletionQuestion(summary.name, sceneIds.length, links.length, bookUsages));
   } catch {
     agreed = false;
   }
@@ -262,6 +286,7 @@ export async function deleteWorldRecord(id: string): Promise<void> {
     projects.getState().updateScene(sceneId, { world });
   }
   await removeLinksTo(id, [...new Set(links.map((link) => link.source.id))]);
+  clearBookUsages(id, bookUsages);
   const root = openGraph()?.root;
   if (root === undefined) return;
   try {
