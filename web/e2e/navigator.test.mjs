@@ -426,8 +426,9 @@ describe("the folio", () => {
 
   it("tells plainly which tabs are not here yet and shows the book's figures", async () => {
     await openLaidOut("Tabs Book", kThreeChapters);
+    await app.page.locator(".folio-tabs button", { hasText: "images" }).click();
+    assert.equal(await app.page.locator(".folio-images p").first().textContent(), "No images attached to this scene.");
     for (const [tab, name] of [
-      ["images", "The scene's images"],
       ["world", "The scene's world links"],
     ]) {
       await app.page.locator(".folio-tabs button", { hasText: tab }).click();

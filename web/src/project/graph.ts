@@ -9,6 +9,7 @@ import {
 } from "../book";
 import type { ChallengeCollection } from "../challenges";
 import type { WorldIndex } from "../world";
+import type { MediaIndex } from "../media";
 import type { Chapter } from "./chapter";
 import type { ProjectManifest } from "./manifest";
 import type { Scene } from "./scene";
@@ -26,7 +27,6 @@ export const kAbsentRecord: HeldRecord = Object.freeze({ state: "absent" });
 
 /** The optional project records held as read, with their files. */
 export const kHeldRecordFiles = {
-  media: "media/media-index.json",
   archive: "archive/archive-index.json",
   atlas: "atlas/atlas-index.json",
   timeline: "timeline/timeline-index.json",
@@ -52,6 +52,7 @@ export type ProjectGraph = {
   session: Session;
   /** The world records' index; the records themselves are the world-record store's. */
   worldIndex: WorldIndex;
+  media: MediaIndex;
   /** Present only when the project has a challenge collection. */
   challenges?: ChallengeCollection;
 } & BookRecords &

@@ -1,5 +1,5 @@
 // The project folder's public door: everything other folders may use from project/.
-export { projectFileUrl } from "./projectFileUrl";
+export { projectFileUrl } from "../records";
 // Manuscript records: schemas, defaults and the graph.
 export {
   ManuscriptOrder,

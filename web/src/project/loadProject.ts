@@ -25,6 +25,7 @@ import { checkManuscriptIntegrity } from "./integrity";
 import { journalNotices } from "./journalReport";
 import { readBookRecords } from "./bookRecordsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
+import { readMediaIndex } from "./mediaAtOpening";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { readScene, scenePath } from "./scene";
 import { defaultSession, kSessionPath, Session } from "./session";
@@ -236,8 +237,9 @@ async function loadOlderVersion(
   };
   // The book's records are read as a current project's are, so that the migration
   // writes what the project holds rather than defaults over it.
-  const [session, held, worldIndex, { firstVersionLayoutFile, ...book }] = await Promise.all([
+  const [session, media, held, worldIndex, { firstVersionLayoutFile, ...book }] = await Promise.all([
     readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
+    readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
     readWorldIndex(commands, root, notices),
     readBookRecords(commands, root, chapterOf, notices),
@@ -248,6 +250,7 @@ async function loadOlderVersion(
     chapters: new Map(chapterRecords.map((record, index) => [ownId(record, chapterIds[index]!), record])),
     scenes,
     session,
+    media,
     held,
     book,
     worldIndex,
@@ -290,8 +293,9 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];
   const firstSceneId = sceneIds[0];
-  const [session, held, worldIndex, { firstVersionLayoutFile, ...book }, challengeRead] = await Promise.all([
+  const [session, media, held, worldIndex, { firstVersionLayoutFile, ...book }, challengeRead] = await Promise.all([
     readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
+    readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
     readWorldIndex(commands, root, notices),
     readBookRecords(commands, root, (sceneId) => scenes.get(sceneId)?.chapterId, notices),
@@ -301,7 +305,7 @@ async function loadCurrent(commands: ProjectCommands, root: string, manifestJson
     if (firstSceneId === undefined) delete session.activeSceneId;
     else session.activeSceneId = firstSceneId;
   }
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, worldIndex, ...book, ...held };
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, media, worldIndex, ...book, ...held };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {

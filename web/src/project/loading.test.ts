@@ -38,7 +38,7 @@ const json = (commands: FakeProjectCommands, path: string) => JSON.parse(command
 const yes = async () => true;
 
 describe("creating a project", () => {
-  it("lays out the folders, then writes chapter, scene, session, the world index and the manifest last", async () => {
+  it("lays out the folders, then writes chapter, scene, session, media and world indexes and the manifest last", async () => {
     const commands = fakeProjectCommands();
     const graph = await createProjectOnDisk(root, "Novel", "", "French", commands);
     expect(commands.calls.map((call) => [call.command, call.args.relativePath])).toEqual([
@@ -46,6 +46,7 @@ describe("creating a project", () => {
       ["write_project_file", "manuscript/chapters/chapter-ch_001.json"],
       ["write_project_file", "manuscript/scenes/scene-sc_001.json"],
       ["write_project_file", ".vellumwick/session.json"],
+      ["write_project_file", "media/media-index.json"],
       ["write_project_file", "layouts/layout-overrides.json"],
       ["write_project_file", "world/world-index.json"],
       ["write_project_file", "book/book-settings.json"],
@@ -62,6 +63,7 @@ describe("creating a project", () => {
       entityOrder: { character: [], location: [], lore: [], magic: [] },
       summaries: {},
     });
+    expect(json(commands, "media/media-index.json")).toEqual({ schemaVersion: 1, mediaOrder: [], assets: {} });
     expect(graph.manifest.metadata).not.toHaveProperty("author");
     expect(graph.manifest.metadata.language).toBe("French");
     expect(graph.manifest.identity).toMatchObject({ coverTitle: "Novel", spineText: "Novel", ownerInscription: "" });
@@ -103,7 +105,7 @@ describe("opening a current project", () => {
     expect(result.recordNotices).toEqual([]);
     expect(result.graph.scenes.get("sc_001")?.title).toBe("Opening Scene");
     expect(result.graph.chapters.get("ch_001")?.title).toBe("Chapter One");
-    expect(result.graph.media).toEqual({ state: "absent" });
+    expect(result.graph.media).toEqual({ schemaVersion: 1, mediaOrder: [], assets: {} });
     expect(result.graph).not.toHaveProperty("challenges");
     expect(result).not.toHaveProperty("challengeLoadWarning");
   });
@@ -138,7 +140,7 @@ describe("opening a current project", () => {
     expect(result.recordNotices).toEqual([
       "Transaction journal '.vellumwick/transactions/a1.json' was damaged and has been set aside as '.vellumwick/transactions/a1.json.damaged-2025-03-01T09-30-00.000Z'; it was not replayed: expected value at line 1 column 1",
       "Transaction journal '.vellumwick/transactions/b2.json' could not be replayed and is kept as it is; until it is replayed, these files cannot be saved: 'manuscript/scenes/scene-sc_001.json', 'challenges/challenge-collection.json'. Reason: Could not replace project file: Permission denied (os error 13)",
-      "Project file 'media/media-index.json' is damaged and was not read; it is kept as it is and its defaults are in use.",
+      expect.stringMatching(/^Project file 'media\/media-index.json' was damaged and has been set aside as 'media\/media-index\.damaged-[-0-9T.]+Z\.json'; its defaults are in use\.$/),
     ]);
   });
 
@@ -305,10 +307,10 @@ describe("opening a current project", () => {
 
   it("holds optional records as read and leaves a damaged one on disk untouched", async () => {
     const commands = await currentProject();
-    commands.files.set("media/media-index.json", '{"schemaVersion":1,"mediaOrder":[],"assets":{},"future":true}');
+    commands.files.set("timeline/timeline-index.json", '{"schemaVersion":1,"future":true}');
     commands.files.set("archive/archive-index.json", "{ torn");
     const result = await loadProject(root, commands);
-    expect(result.graph.media).toEqual({ state: "read", json: { schemaVersion: 1, mediaOrder: [], assets: {}, future: true } });
+    expect(result.graph.timeline).toEqual({ state: "read", json: { schemaVersion: 1, future: true } });
     expect(result.graph.archive).toEqual({ state: "absent" });
     expect(commands.files.get("archive/archive-index.json")).toBe("{ torn");
     expect(result.recordNotices).toEqual([

@@ -8,6 +8,7 @@ import {
   nowTimestamp,
   type ProjectCommands,
 } from "../records";
+import { emptyMediaIndex } from "../media";
 import { newChapter } from "./chapter";
 import { defaultWorldIndex } from "../world";
 import { absentHeldRecords, defaultBookRecords, type ProjectGraph } from "./graph";
@@ -40,6 +41,7 @@ export function newProjectGraph(root: string, title: string, author = "", langua
     scenes: new Map([[scene.id, scene]]),
     session: { ...defaultSession(kFirstSceneId), expandedChapterIds: [kFirstChapterId] },
     worldIndex: defaultWorldIndex(),
+    media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),
   };

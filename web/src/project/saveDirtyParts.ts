@@ -3,6 +3,7 @@
 // collection must change with them.
 import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection } from "../challenges";
+import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
 import { kWorldIndexPath } from "../world";
@@ -32,7 +33,7 @@ function held(graph: ProjectGraph, key: HeldRecordKey): [string, string | null] 
 
 /** The records after the manifest, in writing order, with their marks. */
 const kPartWrites: ReadonlyArray<[PartMark, (graph: ProjectGraph) => [string, string | null]]> = [
-  ["dirtyMedia", (graph) => held(graph, "media")],
+  ["dirtyMedia", (graph) => [kMediaIndexPath, toProjectJson(graph.media)]],
   ["dirtyLayouts", (graph) => [kLayoutOverridesPath, toProjectJson(graph.layouts)]],
   ["dirtyWorldIndex", (graph) => [kWorldIndexPath, toProjectJson(graph.worldIndex)]],
   ["dirtyBookSettings", (graph) => [kBookSettingsPath, toProjectJson(graph.bookSettings)]],

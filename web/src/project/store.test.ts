@@ -99,7 +99,7 @@ describe("the project store's flush", () => {
     ["a chapter change", (s) => s.updateChapter("ch_001", { title: "Renamed" }), ["manuscript/chapters/chapter-ch_001.json", session]],
     ["a session change", (s) => s.updateSession({ navigatorWidth: 300 }), [session]],
     ["a manifest change", (s) => s.updateManifest({ projectId: "other" }), [session, "project.json"]],
-    ["a media change", (s) => s.updateMedia({ state: "read", json: { schemaVersion: 1 } }), [session, "media/media-index.json"]],
+    ["a media change", (s) => s.updateMedia({ schemaVersion: 1, mediaOrder: [], assets: {} }), [session, "media/media-index.json"]],
     ["a held record with no file", (s) => s.updateAtlas({ state: "absent" }), [session]],
     ["a world index change", (s) => s.updateWorldIndex(defaultWorldIndex()), [session, "world/world-index.json"]],
     ["a book settings change", (s) => s.updateBookSettings({ ...s.graph!.bookSettings }), [session, "book/book-settings.json"]],
@@ -108,7 +108,7 @@ describe("the project store's flush", () => {
       "a structural change",
       (s) => s.setGraph(s.graph!),
       [
-        "manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json",
+        "manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json", "media/media-index.json",
         "layouts/layout-overrides.json", "world/world-index.json", "book/book-settings.json", "layouts/marginalia.json",
       ],
     ],

@@ -5,6 +5,7 @@ import { create } from "zustand";
 import type { BookSettings, LayoutOverrides, Marginalia } from "../book";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
+import type { MediaIndex } from "../media";
 import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
@@ -51,7 +52,8 @@ export type ProjectStoreState = DirtyMarks & {
   updateSession(patch: Partial<Session>): void;
   /** A top-level merge: a patch of `metadata` or `identity` replaces that whole object. */
   updateManifest(patch: Partial<ProjectManifest>): void;
-  updateMedia(record: HeldRecord): void;
+  /** Replaces the whole media index. */
+  updateMedia(index: MediaIndex): void;
   /** The layout record; its repair records and `migration` are the current ones, carried along. */
   updateLayouts(record: LayoutOverrides): void;
   updateWorldIndex(index: WorldIndex): void;

@@ -7,6 +7,7 @@ const records = (parts: Partial<LooseProjectRecords>): LooseProjectRecords => ({
   chapters: new Map(),
   scenes: new Map(),
   session: { schemaVersion: 3 },
+  media: { schemaVersion: 1, mediaOrder: [], assets: {} },
   held: {},
   ...parts,
 });

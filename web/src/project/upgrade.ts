@@ -1,5 +1,6 @@
 // Bringing older layouts up to the current records, in memory. Nothing here reads
 // or writes files, and nothing here validates: the migration does, before writing.
+import { emptyMediaIndex, type MediaIndex } from "../media";
 import { kFirstChapterId } from "../records";
 import { defaultWorldIndex, type WorldIndex } from "../world";
 import { newChapterBookOptions, type Chapter } from "./chapter";
@@ -42,6 +43,8 @@ export type LooseProjectRecords = {
   chapters: Map<string, unknown>;
   scenes: Map<string, unknown>;
   session: unknown;
+  /** The index as read and checked at opening (the empty one when there was none). */
+  media: MediaIndex;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
   /** The world index as read and validated; absent gives the empty index. */
   worldIndex?: WorldIndex;
@@ -89,6 +92,7 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     scenes,
     session,
     worldIndex: records.worldIndex ?? defaultWorldIndex(),
+    media: records.media,
     ...defaultBookRecords(),
     ...records.book,
     ...absentHeldRecords(),
@@ -140,6 +144,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
     worldIndex: defaultWorldIndex(),
+    media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),
   };

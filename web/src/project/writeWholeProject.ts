@@ -1,5 +1,6 @@
 // Writing a project's records whole, the manifest last.
 import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
+import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
@@ -14,6 +15,7 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     ...[...graph.chapters.values()].map((chapter) => ({ relativePath: chapterPath(chapter.id), record: chapter })),
     ...[...graph.scenes.values()].map((scene) => ({ relativePath: scenePath(scene.id), record: scene })),
     { relativePath: kSessionPath, record: graph.session },
+    { relativePath: kMediaIndexPath, record: graph.media },
     { relativePath: kLayoutOverridesPath, record: graph.layouts },
     { relativePath: kWorldIndexPath, record: graph.worldIndex },
     { relativePath: kBookSettingsPath, record: graph.bookSettings },
@@ -23,12 +25,12 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
 }
 
 /**
- * Writes every chapter, every scene, the session, the book's layouts, the world
- * index, the book's settings and marginalia, and `project.json` last, one after
- * another, stopping at the first failure (rejecting with its text). Because the
+ * Writes every chapter, every scene, the session, the media index, the book's layouts,
+ * the world index, the book's settings and marginalia, and `project.json` last, one
+ * after another, stopping at the first failure (rejecting with its text). Because the
  * manifest comes last, a write that stops half-way leaves the old manifest (or none),
- * and the next attempt starts over. Records held as read (media, archive, atlas,
- * timeline) and the challenges are never written.
+ * and the next attempt starts over. Records held as read (archive, atlas, timeline)
+ * and the challenges are never written.
  */
 export async function writeWholeProject(
   graph: ProjectGraph,

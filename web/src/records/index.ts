@@ -1,6 +1,7 @@
 // The records folder's public door: the base every record-keeping folder builds on.
 // Timestamps and ids as records store them, record files as JSON text, reading an
-// optional record, setting a damaged one aside, and the native project commands.
+// optional record, setting a damaged one aside, tag fields, project file addresses
+// and the native project commands.
 export { IsoTimestamp, isIsoTimestamp, nowTimestamp } from "./timestamps";
 export {
   UniqueIdList,
@@ -16,6 +17,8 @@ export {
 export { failure, parseProjectJson, toProjectJson, writeProjectJson } from "./projectJson";
 export { readRecordFile, tryParseJson } from "./readRecordFile";
 export { setAsideDamaged, setAsideNotice, setAsidePath } from "./setAside";
+export { joinTags, parseTags } from "./tagList";
+export { projectFileUrl } from "./projectFileUrl";
 export {
   atomicWriteProjectFiles,
   atomicWriteProjectRecords,

@@ -3,6 +3,7 @@
 import { Library, projectOperations } from "../library";
 import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
+import { useMediaInspection } from "./images";
 import { closeProject } from "./session";
 import { addScene } from "./navigator";
 import { NotAvailableYet } from "./placeholder";
@@ -18,6 +19,7 @@ export function App() {
   const { readerOn, toggleReader } = useReader();
   useShortcuts(readerOn, toggleReader);
   useSoundscapeSync();
+  useMediaInspection();
 
   if (graph === null) return <Library />;
   const activeId = graph.session.activeSceneId;

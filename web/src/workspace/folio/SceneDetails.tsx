@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { SceneStatus, type Scene } from "../../project";
 import type { FolioScene } from "./folioScene";
-import { joinTags, parseTags } from "./tags";
+import { joinTags, parseTags } from "../../records";
 
 type Props = { scene: FolioScene; onPatch(patch: Partial<Scene>): void };
 

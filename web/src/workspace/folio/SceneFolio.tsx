@@ -1,7 +1,7 @@
 // The workspace's right-hand panel: the active scene's metadata and notes, and the
 // tabs of its images, world links and book layout.
 import type { Scene } from "../../project";
-import { NotAvailableYet } from "../placeholder";
+import { ActiveSceneImages } from "../images";
 import { SceneWorldLinksPanel } from "../world";
 import { BookStats } from "./BookStats";
 import type { FolioScene } from "./folioScene";
@@ -27,7 +27,7 @@ export function SceneFolio({ scene, tab, onTab, pageCount, spreadCount, onPatch 
       <FolioTabs tab={tab} onTab={onTab} />
       {tab === "details" && <SceneDetails key={scene.id} scene={scene} onPatch={onPatch} />}
       {tab === "notes" && <SceneNotes scene={scene} onPatch={onPatch} />}
-      {tab === "images" && <NotAvailableYet name="The scene's images" />}
+      {tab === "images" && <ActiveSceneImages sceneId={scene.id} />}
       {tab === "world" && <SceneWorldLinksPanel sceneId={scene.id} />}
       {tab === "book" && <BookStats pageCount={pageCount} spreadCount={spreadCount} />}
     </div>

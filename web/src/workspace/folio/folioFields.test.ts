@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { RichTextNode } from "../../document";
 import { notesDocument, notesText } from "./notesText";
-import { joinTags, parseTags } from "./tags";
+import { joinTags, parseTags } from "../../records";
 
 describe("tags", () => {
   it.each([

@@ -1,6 +1,7 @@
 // The shell's header: the product and project names, and the header buttons in order.
 import { memo } from "react";
 import { WickglassControls } from "../focus";
+import { useImagesStore } from "../images";
 import { endWritingSession } from "../session";
 
 type Props = {
@@ -17,7 +18,7 @@ type Props = {
   onToggleFolio(): void;
 };
 
-const kLater = "Not available yet in this build";
+const openSceneLibrary = () => useImagesStore.getState().openLibrary("scene");
 
 // Memoised: nothing it shows moves when the writer types.
 export const ShellHeader = memo(function ShellHeader(props: Props) {
@@ -41,7 +42,7 @@ export const ShellHeader = memo(function ShellHeader(props: Props) {
           </button>
         )}
         <button type="button" onClick={props.onClose}>Close</button>
-        <button type="button" disabled title={kLater}>Media</button>
+        <button type="button" onClick={openSceneLibrary}>Media</button>
         <button type="button" onClick={props.onToggleNavigator}>Navigator</button>
         <button type="button" onClick={props.onToggleFolio}>Folio</button>
       </div>

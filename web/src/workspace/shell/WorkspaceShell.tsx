@@ -9,6 +9,7 @@ import { ProjectNavigator } from "../navigator";
 import { ProjectStatusBar } from "../statusBar";
 import { setFocusMode, useFocusStore, wantsParagraphFocus, wickglassClassNames, wickglassStyle } from "../focus";
 import { readBookTheme, useEditorHandwritingFont } from "../imports";
+import { MediaOverlays } from "../images";
 import { WritingSessionRituals } from "../session";
 import { FailureBanner } from "./FailureBanner";
 import { gridLayout } from "./gridColumns";
@@ -125,6 +126,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
       <ProjectStatusBar sceneTitle={scene.title} sceneWords={scene.statistics.wordCount} chapterId={scene.chapterId} />
       {banner !== null && <FailureBanner text={banner} onRetry={retrySaving} />}
       <WritingSessionRituals />
+      <MediaOverlays />
     </main>
   );
 }

@@ -1,4 +1,4 @@
-// A scene's tags as the folio's one-line field shows and reads them.
+// A record's tags as a one-line field shows and reads them (a scene's in the folio, an image's in its metadata form).
 
 /** The tags as shown: joined by ", ". */
 export function joinTags(tags: readonly string[]): string {

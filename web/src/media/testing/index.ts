@@ -1,0 +1,2 @@
+// Test-only door of the media folder.
+export { testAsset, testIndex } from "./assets";

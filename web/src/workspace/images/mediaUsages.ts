@@ -1,0 +1,23 @@
+// Where an image of the open project is used, as the library's cards and the deletion
+// question list it.
+import { bookMediaUsages, layoutMediaUsages, type BookMediaUsage } from "../../book";
+import { isMediaUsageType, sceneMediaUsages, type MediaUsage } from "../../media";
+import type { ProjectGraph } from "../../project";
+
+function asMediaUsages(rows: readonly BookMediaUsage[]): MediaUsage[] {
+  return rows.flatMap((row) => (isMediaUsageType(row.type) ? [{ ...row, type: row.type }] : []));
+}
+
+/** The usages the scene library shows: the scenes', the book placements', then the chapter openings and the paper texture. */
+export function libraryUsages(graph: ProjectGraph, id: string): MediaUsage[] {
+  return [
+    ...sceneMediaUsages(graph, id),
+    ...asMediaUsages(layoutMediaUsages(graph.layouts, id)),
+    ...asMediaUsages(bookMediaUsages(graph, id)),
+  ];
+}
+
+/** The usages the deletion question lists, in its order: scenes, book placements, then the book's own. */
+export function deletionUsages(graph: ProjectGraph, id: string): MediaUsage[] {
+  return libraryUsages(graph, id);
+}
