@@ -370,6 +370,54 @@ describe("deleting a record a lore spread shows", () => {
   });
 });
 
+/** A small PNG painted by the page's canvas, in a folder of its own. */
+async function pngFile(name) {
+  const url = await app.page.evaluate(() => {
+    const canvas = document.createElement("canvas");
+    canvas.width = 120;
+    canvas.height = 90;
+    const g = canvas.getContext("2d");
+    g.fillStyle = "#4a6a8a";
+    g.fillRect(0, 0, 120, 90);
+    g.fillStyle = "#f5ead8";
+    g.fillRect(20, 20, 40, 30);
+    return canvas.toDataURL("image/png");
+  });
+  const file = path.join(await app.folders.make("vw-e2e-world-image-"), name);
+  await writeFile(file, Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
+  return file;
+}
+
+describe("a record's images", () => {
+  it("imports one from the record's library, makes it primary, and loses it with the image's deletion", async () => {
+    const mara = record("character", `char_${randomUUID()}`, "Mara");
+    const folder = await openWithWorld({ records: [mara], session: { workspaceMode: "world", selectedEntityId: mara.id } });
+    await app.page.waitForSelector(".world-record-editor");
+    const file = await pngFile("portrait.png");
+    await app.host.control("/test/dialogs", { answers: [[file]] });
+    await app.page.getByRole("button", { name: "Attach Existing Image" }).click();
+    const library = app.page.getByRole("dialog", { name: "Project media library" });
+    await library.getByRole("button", { name: "Import Image" }).click();
+    await library.waitFor({ state: "detached" });
+    const attached = await waitForFile(folder, recordPath("character", mara.id), (value) => value.media.mediaIds.length === 1);
+    const [imageId] = attached.media.mediaIds;
+    await app.page.locator(".entity-folio-images").getByRole("button", { name: "Primary" }).click();
+    await waitForFile(folder, recordPath("character", mara.id), (value) => value.media.primaryMediaId === imageId);
+    await waitForFile(folder, kIndexPath, (value) => value.summaries[mara.id].primaryMediaId === imageId);
+
+    await app.page.getByRole("button", { name: "Attach Existing Image" }).click();
+    assert.match(await library.locator(".media-card-usages").textContent(), /Mara \(entity-primary\)/);
+    await app.host.control("/test/dialogs", { answers: [true] });
+    await library.getByRole("button", { name: "Delete from Project" }).click();
+    await until("the card gone", async () => (await library.locator(".media-card").count()) === 0);
+    assert.equal((await questions()).at(-1).split("\n")[1], "• World record: Mara — entity-primary");
+    const cleared = await waitForFile(folder, recordPath("character", mara.id), (value) => value.media.mediaIds.length === 0);
+    assert.deepEqual(cleared.media, { mediaIds: [] });
+    const index = await waitForFile(folder, kIndexPath, (value) => value.summaries[mara.id].mediaIds.length === 0);
+    assert.equal("primaryMediaId" in index.summaries[mara.id], false);
+  });
+});
+
 describe("screenshots", () => {
   for (const [width, height] of [[1366, 768], [1920, 1080]]) {
     it(`of the world view with records, the editor and the folio at ${width}x${height}`, async () => {

@@ -57,10 +57,10 @@ export type WorldRecordStoreState = {
   saveAll(root: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<boolean>;
   /**
    * Writes one loaded record as `save` writes the selected one, its summary to
-   * `onIndex`, leaving the status and `error` alone. False when it is not loaded or
-   * the write fails.
+   * `onIndex`, leaving the status and `error` alone. Resolves null once written, else
+   * the failure's text (nothing is written for a record that is not loaded).
    */
-  saveRecord(root: string, id: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<boolean>;
+  saveRecord(root: string, id: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<string | null>;
   /**
    * Deletes the record's file, then forgets the record and clears the selection
    * ("saved"). A failed delete rejects with its text and changes nothing.
@@ -220,7 +220,9 @@ export function createWorldRecordStore(commands: WorldFileCommands = nativeWorld
 
       async saveRecord(root, id, readIndex, onIndex) {
         const entity = get().entities.get(id);
-        return entity !== undefined && (await write(root, entity, readIndex, onIndex)) === null;
+        if (entity === undefined) return `Record not loaded: ${id}`;
+        const outcome = await write(root, entity, readIndex, onIndex);
+        return outcome === "reset" ? null : outcome;
       },
 
       async remove(root, entity) {

@@ -1,5 +1,6 @@
 // The selected record's folio: its images, the scenes and records it links to, and
 // its dates.
+import { assetOf, ProjectImage } from "../../media";
 import type { ProjectGraph } from "../../project";
 import type { WorldEntity } from "../../world";
 import { ChoiceSelect } from "./ChoiceSelect";
@@ -11,6 +12,7 @@ import {
   unlinkSceneFromSelectedRecord,
   unlinkSelectedRecordFrom,
 } from "./worldActions";
+import { detachImageFromWorldRecord, makeWorldRecordImagePrimary, openWorldRecordImages } from "./worldImageActions";
 
 type Props = { entity: WorldEntity; graph: ProjectGraph };
 
@@ -27,9 +29,34 @@ export function EntityFolio({ entity, graph }: Props) {
     .filter((summary) => summary.id !== entity.id && !linkedRecords.has(summary.id))
     .map((summary) => ({ value: summary.id, text: summary.name }));
 
+  const primary = entity.media.primaryMediaId === undefined ? undefined : assetOf(graph.media, entity.media.primaryMediaId);
+  const images = entity.media.mediaIds.flatMap((id) => {
+    const asset = assetOf(graph.media, id);
+    return asset === undefined ? [] : [asset];
+  });
+
   return (
     <aside className="entity-folio">
       <h2>Entity Folio</h2>
+      {primary !== undefined && <ProjectImage root={graph.root} asset={primary} thumbnail className="entity-folio-primary" />}
+      <button type="button" onClick={() => openWorldRecordImages()}>
+        Attach Existing Image
+      </button>
+      {images.length > 0 && (
+        <ul className="entity-folio-images">
+          {images.map((asset) => (
+            <li key={asset.id}>
+              <ProjectImage root={graph.root} asset={asset} thumbnail />
+              <button type="button" aria-pressed={asset.id === entity.media.primaryMediaId} onClick={() => makeWorldRecordImagePrimary(asset.id)}>
+                Primary
+              </button>
+              <button type="button" onClick={() => detachImageFromWorldRecord(asset.id)}>
+                Remove
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
       <section className="entity-folio-section">
         <h3>Linked scenes</h3>
         <ul>

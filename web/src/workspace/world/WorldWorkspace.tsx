@@ -3,9 +3,11 @@
 import { useState } from "react";
 import type { ProjectGraph } from "../../project";
 import { filterWorldSummaries, useWorldRecordStore } from "../../world";
+import { useImagesStore } from "../images";
 import { EntityFolio } from "./EntityFolio";
 import { WorldBrowser } from "./WorldBrowser";
 import { WorldRecordEditor } from "./WorldRecordEditor";
+import { WorldRecordMediaLibrary } from "./WorldRecordMediaLibrary";
 import { goBack, goForward } from "./worldActions";
 import "./world.css";
 
@@ -15,6 +17,7 @@ export function WorldWorkspace({ graph }: { graph: ProjectGraph }) {
   const entity = useWorldRecordStore((state) =>
     state.selectedEntityId === null ? undefined : state.entities.get(state.selectedEntityId),
   );
+  const library = useImagesStore((state) => state.library);
   const { session } = graph;
   const type = session.activeWorldType;
   const summaries = filterWorldSummaries(graph.worldIndex, { query, type });
@@ -45,6 +48,7 @@ export function WorldWorkspace({ graph }: { graph: ProjectGraph }) {
         )}
       </section>
       {entity === undefined ? <aside className="entity-folio" /> : <EntityFolio entity={entity} graph={graph} />}
+      {library === "world-record" && entity !== undefined && <WorldRecordMediaLibrary />}
     </div>
   );
 }

@@ -12,3 +12,8 @@ export {
   showWorldRecord,
   unlinkWorldRecordFromScene,
 } from "./worldActions";
+export {
+  attachImagesToWorldRecord,
+  importImageForWorldRecord,
+  openWorldRecordImages,
+} from "./worldImageActions";
