@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { filterWorldSummaries, type WorldFilterOptions } from "./filterWorldSummaries";
 import { testEntity, testIndex } from "./testing";
+import { upsertWorldSummary } from "./worldOperations";
 
 const index = testIndex(
   testEntity("character", "char_z", { name: "Zed", category: "Crew", tags: ["sailor"], updatedAt: "2025-03-03T00:00:00.000Z", createdAt: "2025-01-01T00:00:00.000Z" }),
@@ -36,5 +37,16 @@ describe("filtering world summaries", () => {
     ["an unknown sort, by name", { sort: "colour" }, ["ángela", "Brine Harbour", "Mara's Tide", "Zed"]],
   ])("by %s", (_name, options, expected) => {
     expect(names(options)).toEqual(expected);
+  });
+});
+
+describe("filtering a changed index", () => {
+  it("follows the new index, not the order worked out for the one before", () => {
+    const first = testIndex(testEntity("character", "char_a", { name: "Alba" }), testEntity("character", "char_b", { name: "Bryn" }));
+    expect(filterWorldSummaries(first).map((summary) => summary.name)).toEqual(["Alba", "Bryn"]);
+    const renamed = upsertWorldSummary(first, testEntity("character", "char_a", { name: "Zora", tags: ["Sea"] }));
+    expect(filterWorldSummaries(renamed).map((summary) => summary.name)).toEqual(["Bryn", "Zora"]);
+    expect(filterWorldSummaries(renamed, { tag: "sea" }).map((summary) => summary.name)).toEqual(["Zora"]);
+    expect(filterWorldSummaries(first, { query: "zor" })).toEqual([]);
   });
 });

@@ -21,12 +21,25 @@ const collator = new Intl.Collator();
 
 const lower = (text: string) => text.toLocaleLowerCase();
 
-function matchesQuery(summary: WorldSummary, query: string): boolean {
-  if (lower(summary.name).includes(query)) return true;
-  if (summary.subtitle !== undefined && lower(summary.subtitle).includes(query)) return true;
-  if (summary.summary !== undefined && lower(summary.summary).includes(query)) return true;
-  if (summary.category !== undefined && lower(summary.category).includes(query)) return true;
-  return summary.tags.some((tag) => lower(tag).includes(query));
+/** A summary's searched texts lower-cased: its name, subtitle, summary, category, then its tags. */
+type SearchTexts = { texts: string[]; tags: string[] };
+
+// Summaries and indexes are replaced, never changed, so what is worked out from one
+// object holds as long as it lives: a search per keystroke then only compares.
+const searchTextsOf = new WeakMap<WorldSummary, SearchTexts>();
+const sortedOf = new WeakMap<WorldIndex["summaries"], Map<WorldSort, WorldSummary[]>>();
+
+function searchTexts(summary: WorldSummary): SearchTexts {
+  let found = searchTextsOf.get(summary);
+  if (found === undefined) {
+    const tags = summary.tags.map(lower);
+    const texts = [summary.name, summary.subtitle, summary.summary, summary.category].flatMap((text) =>
+      text === undefined ? [] : [lower(text)],
+    );
+    found = { texts: [...texts, ...tags], tags };
+    searchTextsOf.set(summary, found);
+  }
+  return found;
 }
 
 type Compare = (a: WorldSummary, b: WorldSummary) => number;
@@ -48,13 +61,28 @@ export function filterWorldSummaries(index: WorldIndex, options: WorldFilterOpti
   const { query = "", type = "all", category = "", tag = "", sort = "name" } = options;
   const wanted = lower(query);
   const wantedTag = lower(tag);
-  const found = Object.values(index.summaries).filter(
-    (summary) =>
-      (type === "all" || summary.type === type) &&
-      (category === "" || summary.category === category) &&
-      (wantedTag === "" || summary.tags.some((own) => lower(own) === wantedTag)) &&
-      (wanted === "" || matchesQuery(summary, wanted)),
-  );
-  const order = Object.hasOwn(kOrders, sort) ? kOrders[sort as WorldSort] : kOrders.name;
-  return found.sort(order);
+  // The sort is stable, so sorting every summary once and keeping the order while
+  // filtering gives what sorting the survivors would.
+  return sortedSummaries(index, Object.hasOwn(kOrders, sort) ? (sort as WorldSort) : "name").filter((summary) => {
+    if (type !== "all" && summary.type !== type) return false;
+    if (category !== "" && summary.category !== category) return false;
+    if (wanted === "" && wantedTag === "") return true;
+    const { texts, tags } = searchTexts(summary);
+    return (wantedTag === "" || tags.includes(wantedTag)) && (wanted === "" || texts.some((text) => text.includes(wanted)));
+  });
+}
+
+/** Every summary of the index in the order of `sort`, worked out once per index. */
+function sortedSummaries(index: WorldIndex, sort: WorldSort): WorldSummary[] {
+  let bySort = sortedOf.get(index.summaries);
+  if (bySort === undefined) {
+    bySort = new Map();
+    sortedOf.set(index.summaries, bySort);
+  }
+  let sorted = bySort.get(sort);
+  if (sorted === undefined) {
+    sorted = Object.values(index.summaries).sort(kOrders[sort]);
+    bySort.set(sort, sorted);
+  }
+  return sorted;
 }
