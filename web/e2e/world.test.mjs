@@ -302,6 +302,41 @@ describe("links", () => {
   });
 });
 
+describe("saving before the project closes", () => {
+  it("shows a failed world save in the banner, keeps the project open on Close, and Retry writes it", async () => {
+    const folder = await beginBook();
+    await app.page.click(".draft-editor");
+    await app.host.control("/test/fail", { command: "write_project_file", error: "Could not replace project file: disk full", times: 1 });
+    await app.page.keyboard.press("Control+Shift+C");
+    const banner = app.page.locator(".global-error");
+    await banner.filter({ hasText: "World save failed: Could not replace project file: disk full" }).waitFor();
+    assert.deepEqual(await recordFiles(folder, "character"), []);
+    await app.host.control("/test/fail", { command: "write_project_file", error: "Could not replace project file: disk full", times: 1 });
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await banner.filter({ hasText: "World save failed: Could not replace project file: disk full" }).waitFor();
+    assert.equal(await app.page.locator(".library").count(), 0);
+    await banner.getByRole("button", { name: "Retry" }).click();
+    await until("the record file", async () => (await recordFiles(folder, "character")).length === 1);
+    await banner.waitFor({ state: "detached" });
+  });
+
+  it("writes a loaded record that is not selected when a scene was linked to it", async () => {
+    const alba = record("character", `char_${randomUUID()}`, "Alba");
+    const bryn = record("character", `char_${randomUUID()}`, "Bryn");
+    const folder = await openWithWorld({ records: [alba, bryn], session: { workspaceMode: "world", selectedEntityId: alba.id } });
+    await app.page.waitForSelector(".world-record-editor");
+    await openFromList("Bryn");
+    await app.page.keyboard.press("Control+1");
+    await folioTab("world").click();
+    await app.page.getByRole("combobox", { name: "Link existing" }).first().selectOption(alba.id);
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
+    assert.deepEqual((await readJson(folder, recordPath("character", alba.id))).links.sceneIds, ["sc_001"]);
+    assert.deepEqual((await readJson(folder, scenePath("sc_001"))).world.characterIds, [alba.id]);
+    assert.deepEqual((await readJson(folder, kIndexPath)).summaries[alba.id].sceneIds, ["sc_001"]);
+  });
+});
+
 describe("deleting", () => {
   it("asks with the counts, then removes every link, the summary and the file", async () => {
     const maraId = `char_${randomUUID()}`;
