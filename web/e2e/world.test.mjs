@@ -370,6 +370,21 @@ describe("deleting", () => {
   });
 });
 
+describe("a deletion that cannot remove the file", () => {
+  it("says why in the banner and keeps the record listed", async () => {
+    const mara = record("character", `char_${randomUUID()}`, "Mara");
+    const folder = await openWithWorld({ records: [mara], session: { workspaceMode: "world", selectedEntityId: mara.id } });
+    await app.page.waitForSelector(".world-record-editor");
+    await app.host.control("/test/fail", { command: "delete_project_file", error: "Could not remove project file: Permission denied (os error 13)", times: 1 });
+    await app.host.control("/test/dialogs", { answers: [true] });
+    await app.page.getByRole("button", { name: "Delete Mara" }).click();
+    await app.page.locator(".global-error", { hasText: "World delete failed: Could not remove project file: Permission denied (os error 13)" }).waitFor();
+    assert.ok(await exists(folder, recordPath("character", mara.id)));
+    assert.equal(await app.page.locator(".world-record-open", { hasText: "Mara" }).count(), 1);
+    assert.equal(await nameEntry().inputValue(), "Mara");
+  });
+});
+
 describe("deleting a record a lore spread shows", () => {
   it("lists the spread in the question and clears the directive's lore record; the session's record reopens", async () => {
     const bell = record("lore", `lore_${randomUUID()}`, "The Drowned Bell");
