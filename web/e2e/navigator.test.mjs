@@ -424,16 +424,12 @@ describe("the folio", () => {
     assert.deepEqual((await readJson(folder, scenePath("sc_a1"))).notes.content, [paragraph("one\ntwo\nthree!")]);
   });
 
-  it("tells plainly which tabs are not here yet and shows the book's figures", async () => {
+  it("shows the images, the world links by type and the book's figures", async () => {
     await openLaidOut("Tabs Book", kThreeChapters);
     await app.page.locator(".folio-tabs button", { hasText: "images" }).click();
     assert.equal(await app.page.locator(".folio-images p").first().textContent(), "No images attached to this scene.");
-    for (const [tab, name] of [
-      ["world", "The scene's world links"],
-    ]) {
-      await app.page.locator(".folio-tabs button", { hasText: tab }).click();
-      assert.equal(await app.page.locator(".folio .not-available p").textContent(), `${name} is not available yet in this build.`);
-    }
+    await app.page.locator(".folio-tabs button", { hasText: "world" }).click();
+    assert.deepEqual(await app.page.locator(".scene-world-section > summary").allTextContents(), ["characters", "locations", "lores", "magics"]);
     await app.page.locator(".folio-tabs button", { hasText: "book" }).click();
     assert.deepEqual(await app.page.locator(".book-stats dt, .book-stats dd").allTextContents(), [
       "Pages", "0", "Spreads", "0", "Pagination", "Active scene",

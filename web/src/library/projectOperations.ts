@@ -7,7 +7,9 @@ import {
   createProjectOnDisk,
   loadProject,
   migrateProject,
+  reopenSelectedWorldRecord,
   replaceAfterSaving,
+  resetWorldRecords,
   useProjectStore,
   wordTotals,
   type ProjectGraph,
@@ -68,6 +70,13 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
   const { store } = deps;
   const setError = (text: string) => store.getState().setError(text);
 
+  /** Shows `graph` with an empty world-record store, then reopens the record its session names. */
+  const openInStore = (graph: ProjectGraph) => {
+    resetWorldRecords();
+    store.getState().open(graph);
+    void reopenSelectedWorldRecord(graph);
+  };
+
   /**
    * Opens `path` in place of the open project, which is saved first and once more,
    * for what was typed while the new one loaded, just before it is replaced; the
@@ -86,7 +95,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
         if (graph === null) return false;
       }
       const opened = graph;
-      if (!(await replaceAfterSaving(store, () => store.getState().open(opened)))) return false;
+      if (!(await replaceAfterSaving(store, () => openInStore(opened)))) return false;
       if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
       if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
       rememberProject(graph, path);
@@ -114,7 +123,7 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       const folder = await deps.chooseFolder();
       if (folder === null) return;
       const graph = await deps.create(folder, title, author, language);
-      await replaceAfterSaving(store, () => store.getState().open(graph));
+      await replaceAfterSaving(store, () => openInStore(graph));
       rememberRecentProject(title, folder, author === "" ? {} : { author });
       reloadLibrary();
     } catch (cause) {

@@ -8,6 +8,7 @@ import {
   type Marginalia,
 } from "../book";
 import type { ChallengeCollection } from "../challenges";
+import type { WorldIndex } from "../world";
 import type { MediaIndex } from "../media";
 import type { Chapter } from "./chapter";
 import type { ProjectManifest } from "./manifest";
@@ -26,7 +27,6 @@ export const kAbsentRecord: HeldRecord = Object.freeze({ state: "absent" });
 
 /** The optional project records held as read, with their files. */
 export const kHeldRecordFiles = {
-  worldIndex: "world/world-index.json",
   archive: "archive/archive-index.json",
   atlas: "atlas/atlas-index.json",
   timeline: "timeline/timeline-index.json",
@@ -50,6 +50,8 @@ export type ProjectGraph = {
   /** Scenes under their own ids; only the orders put chapters and scenes in the book. */
   scenes: Map<string, Scene>;
   session: Session;
+  /** The world records' index; the records themselves are the world-record store's. */
+  worldIndex: WorldIndex;
   media: MediaIndex;
   /** Present only when the project has a challenge collection. */
   challenges?: ChallengeCollection;

@@ -66,6 +66,14 @@ export type { Autosave, Debounce } from "./autosave";
 export { installSaveShortcut, isSaveShortcut } from "./saveShortcut";
 export { useProjectSaving } from "./useProjectSaving";
 export { replaceAfterSaving } from "./replaceAfterSaving";
+export {
+  reopenSelectedWorldRecord,
+  resetWorldRecords,
+  saveAllWorldRecords,
+  saveWorldRecord,
+  startWorldRecordAutosave,
+  worldSaveTarget,
+} from "./worldRecordSaving";
 export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,

@@ -2,7 +2,9 @@
 // scenes and optional records, and check the manuscript. Older layouts are read as
 // they are and handed to the migration.
 import { errorText } from "../app";
+import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { ChallengeLoadError, kChallengeCollectionPath, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import { defaultWorldIndex, kWorldIndexPath, WorldIndex } from "../world";
 import {
   failure,
   nativeProjectCommands,
@@ -24,6 +26,7 @@ import { checkManuscriptIntegrity } from "./integrity";
 import { journalNotices } from "./journalReport";
 import { readBookRecords } from "./bookRecordsAtOpening";
 import { LegacyProjectV1, LegacySceneV1 } from "./legacy";
+import { kMediaIndexPath } from "../media";
 import { readMediaIndex } from "./mediaAtOpening";
 import { kManifestPath, ProjectManifest } from "./manifest";
 import { readScene, scenePath } from "./scene";
@@ -200,6 +203,21 @@ async function readSession<T>(
   }
 }
 
+/**
+ * The world index, or the empty one when the file is absent or unreadable. An index
+ * that is there but not JSON or not valid is set aside first; the record files it
+ * listed stay on disk untouched.
+ */
+async function readWorldIndex(commands: ProjectCommands, root: string, notices: string[]): Promise<WorldIndex> {
+  const text = await readRecordFile(commands, root, kWorldIndexPath);
+  if (text === null) return defaultWorldIndex();
+  const parsed = tryParseJson(text);
+  const result = parsed === undefined ? undefined : WorldIndex.safeParse(parsed.value);
+  if (result?.success) return result.data;
+  notices.push(await setAsideDamaged(commands, root, kWorldIndexPath, text));
+  return defaultWorldIndex();
+}
+
 async function loadFirstLayout(commands: ProjectCommands, root: string, manifestJson: unknown, manifestText: string) {
   const project = validated(LegacyProjectV1, manifestJson);
   const [scene] = await readEach(commands, root, [project.sceneFile], (text) =>
@@ -244,10 +262,11 @@ async function loadOlderVersion(
   };
   // The book's records are read as a current project's are, so that the migration
   // writes what the project holds rather than defaults over it.
-  const [session, media, held, { firstVersionLayoutFile, ...book }] = await Promise.all([
+  const [session, media, held, worldIndex, { firstVersionLayoutFile, ...book }] = await Promise.all([
     readSession<unknown>(commands, root, (json) => json, () => defaultSession(sceneIds[0]), notices, texts),
     readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
+    readWorldIndex(commands, root, notices),
     readBookRecords(commands, root, chapterOf, notices),
   ]);
   const graph = upgradeGraphToV5({
@@ -259,6 +278,7 @@ async function loadOlderVersion(
     media,
     held,
     book,
+    worldIndex,
   });
   return {
     graph,
@@ -287,7 +307,16 @@ async function readChallenges(commands: ProjectCommands, root: string, scenes: P
 
 async function loadCurrent(given: ProjectCommands, root: string, manifestJson: unknown): Promise<ProjectLoadResult> {
   const manifest = validated(ProjectManifest, manifestJson);
-  const commands = withEarlyReads(given, root, [kSessionPath, ...Object.values(kHeldRecordFiles), kChallengeCollectionPath]);
+  const commands = withEarlyReads(given, root, [
+    kSessionPath,
+    kMediaIndexPath,
+    kWorldIndexPath,
+    kBookSettingsPath,
+    kLayoutOverridesPath,
+    kMarginaliaPath,
+    ...Object.values(kHeldRecordFiles),
+    kChallengeCollectionPath,
+  ]);
   const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) =>
     readChapter(parseProjectJson(text)),
   );
@@ -299,10 +328,11 @@ async function loadCurrent(given: ProjectCommands, root: string, manifestJson: u
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];
   const firstSceneId = sceneIds[0];
-  const [session, media, held, { firstVersionLayoutFile, ...book }, challengeRead] = await Promise.all([
+  const [session, media, held, worldIndex, { firstVersionLayoutFile, ...book }, challengeRead] = await Promise.all([
     readSession(commands, root, (json) => validated(Session, json), () => defaultSession(firstSceneId), notices),
     readMediaIndex(commands, root, notices),
     readHeldRecords(commands, root, notices),
+    readWorldIndex(commands, root, notices),
     readBookRecords(commands, root, (sceneId) => scenes.get(sceneId)?.chapterId, notices),
     readChallenges(commands, root, scenes, notices),
   ]);
@@ -310,7 +340,7 @@ async function loadCurrent(given: ProjectCommands, root: string, manifestJson: u
     if (firstSceneId === undefined) delete session.activeSceneId;
     else session.activeSceneId = firstSceneId;
   }
-  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, media, ...book, ...held };
+  const graph: ProjectGraph = { root, manifest, chapters, scenes, session, media, worldIndex, ...book, ...held };
   if ("challenges" in challengeRead) graph.challenges = challengeRead.challenges;
   checkManuscriptIntegrity(graph);
   return {

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { fakeProjectCommands, missingFileText, type FakeProjectCommands } from "../records/testing";
 import { toProjectJson } from "../records";
 import { newSceneDocument } from "../document";
+import { defaultWorldIndex } from "../world";
 import { kChallengeLoadWarning, loadProject } from "./loadProject";
 import { kMigrationQuestion, migrateProject } from "./migration";
 import { createProjectOnDisk, newProjectGraph } from "./newProject";
@@ -37,7 +38,7 @@ const json = (commands: FakeProjectCommands, path: string) => JSON.parse(command
 const yes = async () => true;
 
 describe("creating a project", () => {
-  it("lays out the folders, then writes chapter, scene, session, media index and the manifest last", async () => {
+  it("lays out the folders, then writes chapter, scene, session, media and world indexes and the manifest last", async () => {
     const commands = fakeProjectCommands();
     const graph = await createProjectOnDisk(root, "Novel", "", "French", commands);
     expect(commands.calls.map((call) => [call.command, call.args.relativePath])).toEqual([
@@ -47,6 +48,7 @@ describe("creating a project", () => {
       ["write_project_file", ".vellumwick/session.json"],
       ["write_project_file", "media/media-index.json"],
       ["write_project_file", "layouts/layout-overrides.json"],
+      ["write_project_file", "world/world-index.json"],
       ["write_project_file", "book/book-settings.json"],
       ["write_project_file", "layouts/marginalia.json"],
       ["write_project_file", "project.json"],
@@ -56,6 +58,11 @@ describe("creating a project", () => {
     expect(json(commands, "layouts/marginalia.json")).toEqual(defaultMarginalia());
     expect(json(commands, "layouts/layout-overrides.json")).toEqual(emptyLayoutOverrides());
     expect(commands.files.get("project.json")).toBe(toProjectJson(graph.manifest));
+    expect(json(commands, "world/world-index.json")).toEqual({
+      schemaVersion: 1,
+      entityOrder: { character: [], location: [], lore: [], magic: [] },
+      summaries: {},
+    });
     expect(json(commands, "media/media-index.json")).toEqual({ schemaVersion: 1, mediaOrder: [], assets: {} });
     expect(graph.manifest.metadata).not.toHaveProperty("author");
     expect(graph.manifest.metadata.language).toBe("French");
@@ -266,6 +273,38 @@ describe("opening a current project", () => {
       `Project file '.vellumwick/session.json' was damaged and has been set aside as '${aside[0]}'; its defaults are in use.`,
     ]);
     expect(result.graph.session.activeSceneId).toBe("sc_001");
+  });
+
+  it.each([
+    ["not JSON", "{ torn"],
+    [
+      "naming an id without a summary",
+      JSON.stringify({ schemaVersion: 1, entityOrder: { character: ["char_a"], location: [], lore: [], magic: [] }, summaries: {} }),
+    ],
+  ])("sets a damaged world index (%s) aside, uses the empty one and leaves the record files", async (_name, damaged) => {
+    const commands = await currentProject();
+    commands.files.set("world/world-index.json", damaged);
+    commands.files.set("world/characters/character-char_a.json", "{}");
+    const result = await loadProject(root, commands);
+    const aside = [...commands.files.keys()].filter((path) => path.startsWith("world/world-index.damaged-"));
+    expect(aside).toHaveLength(1);
+    expect(commands.files.get(aside[0]!)).toBe(damaged);
+    expect(result.recordNotices).toEqual([
+      `Project file 'world/world-index.json' was damaged and has been set aside as '${aside[0]}'; its defaults are in use.`,
+    ]);
+    expect(result.graph.worldIndex).toEqual(defaultWorldIndex());
+    expect(commands.files.get("world/characters/character-char_a.json")).toBe("{}");
+  });
+
+  it("reads a valid world index without its unknown keys, and an absent one as the empty index", async () => {
+    const commands = await currentProject();
+    const index = { ...defaultWorldIndex(), future: true };
+    commands.files.set("world/world-index.json", JSON.stringify(index));
+    expect((await loadProject(root, commands)).graph.worldIndex).toEqual(defaultWorldIndex());
+    commands.files.delete("world/world-index.json");
+    const result = await loadProject(root, commands);
+    expect(result.graph.worldIndex).toEqual(defaultWorldIndex());
+    expect(result.recordNotices).toEqual([]);
   });
 
   it("stops when a damaged session cannot be set aside", async () => {

@@ -10,6 +10,7 @@ import {
 } from "../records";
 import { emptyMediaIndex } from "../media";
 import { newChapter } from "./chapter";
+import { defaultWorldIndex } from "../world";
 import { absentHeldRecords, defaultBookRecords, type ProjectGraph } from "./graph";
 import { newProjectIdentity, type ProjectManifest } from "./manifest";
 import { newScene } from "./scene";
@@ -18,9 +19,9 @@ import { writeWholeProject } from "./writeWholeProject";
 
 /**
  * The graph of a new project: chapter "Chapter One" holding scene "Opening Scene",
- * every timestamp the same moment, a fresh project id, the book's default records.
- * The records whose schemas a later build owns start absent: an absent file reads
- * as its default.
+ * every timestamp the same moment, a fresh project id, the empty world index and the
+ * book's default records. The records whose schemas a later build owns start absent:
+ * an absent file reads as its default.
  */
 export function newProjectGraph(root: string, title: string, author = "", language = "English"): ProjectGraph {
   const at = nowTimestamp();
@@ -39,6 +40,7 @@ export function newProjectGraph(root: string, title: string, author = "", langua
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[scene.id, scene]]),
     session: { ...defaultSession(kFirstSceneId), expandedChapterIds: [kFirstChapterId] },
+    worldIndex: defaultWorldIndex(),
     media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),

@@ -6,6 +6,7 @@ import { kChallengeCollectionPath, recordUnitRecounts, type ChallengeCollection 
 import { kMediaIndexPath } from "../media";
 import { chapterPath } from "./chapter";
 import { atomicWriteProjectRecords, newUuid, nowTimestamp, toProjectJson, writeProjectFile } from "../records";
+import { kWorldIndexPath } from "../world";
 import { kHeldRecordFiles, type HeldRecord, type HeldRecordKey, type ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
 import { scenePath } from "./scene";
@@ -34,7 +35,7 @@ function held(graph: ProjectGraph, key: HeldRecordKey): [string, string | null] 
 const kPartWrites: ReadonlyArray<[PartMark, (graph: ProjectGraph) => [string, string | null]]> = [
   ["dirtyMedia", (graph) => [kMediaIndexPath, toProjectJson(graph.media)]],
   ["dirtyLayouts", (graph) => [kLayoutOverridesPath, toProjectJson(graph.layouts)]],
-  ["dirtyWorldIndex", (graph) => held(graph, "worldIndex")],
+  ["dirtyWorldIndex", (graph) => [kWorldIndexPath, toProjectJson(graph.worldIndex)]],
   ["dirtyBookSettings", (graph) => [kBookSettingsPath, toProjectJson(graph.bookSettings)]],
   ["dirtyMarginalia", (graph) => [kMarginaliaPath, toProjectJson(graph.marginalia)]],
   ["dirtyArchive", (graph) => held(graph, "archive")],

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testChallenge, testCollection } from "../challenges/testing";
 import type { RichTextNode } from "../document";
+import { defaultWorldIndex } from "../world";
 import type { ProjectGraph } from "./graph";
 import { newProjectGraph } from "./newProject";
 import type { SaveCommands } from "./saveDirtyParts";
@@ -100,6 +101,7 @@ describe("the project store's flush", () => {
     ["a manifest change", (s) => s.updateManifest({ projectId: "other" }), [session, "project.json"]],
     ["a media change", (s) => s.updateMedia({ schemaVersion: 1, mediaOrder: [], assets: {} }), [session, "media/media-index.json"]],
     ["a held record with no file", (s) => s.updateAtlas({ state: "absent" }), [session]],
+    ["a world index change", (s) => s.updateWorldIndex(defaultWorldIndex()), [session, "world/world-index.json"]],
     ["a book settings change", (s) => s.updateBookSettings({ ...s.graph!.bookSettings }), [session, "book/book-settings.json"]],
     ["a marginalia change", (s) => s.updateMarginalia({ schemaVersion: 1, notes: [] }), [session, "layouts/marginalia.json"]],
     [
@@ -107,7 +109,7 @@ describe("the project store's flush", () => {
       (s) => s.setGraph(s.graph!),
       [
         "manuscript/chapters/chapter-ch_001.json", scenePath, session, "project.json", "media/media-index.json",
-        "layouts/layout-overrides.json", "book/book-settings.json", "layouts/marginalia.json",
+        "layouts/layout-overrides.json", "world/world-index.json", "book/book-settings.json", "layouts/marginalia.json",
       ],
     ],
   ])("after %s writes exactly its files and the session", async (_name, change, paths) => {

@@ -10,6 +10,7 @@ import { countSceneWords, documentJsonLength, type RichTextNode } from "../docum
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
+import type { WorldIndex } from "../world";
 import type { HeldRecord, ProjectGraph } from "./graph";
 import type { ProjectManifest } from "./manifest";
 import { withEntry } from "./overlayMap";
@@ -55,7 +56,7 @@ export type ProjectStoreState = DirtyMarks & {
   updateMedia(index: MediaIndex): void;
   /** The layout record; its repair records and `migration` are the current ones, carried along. */
   updateLayouts(record: LayoutOverrides): void;
-  updateWorldIndex(record: HeldRecord): void;
+  updateWorldIndex(index: WorldIndex): void;
   updateBookSettings(record: BookSettings): void;
   updateMarginalia(record: Marginalia): void;
   updateArchive(record: HeldRecord): void;
@@ -86,7 +87,7 @@ export type ProjectStoreState = DirtyMarks & {
   newId: typeof newId;
 };
 
-type WholePart = "media" | "worldIndex" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
+type WholePart = "media" | "bookSettings" | "marginalia" | "archive" | "atlas" | "timeline";
 
 function withId(ids: ReadonlySet<string>, id: string): ReadonlySet<string> {
   return ids.has(id) ? ids : new Set(ids).add(id);
@@ -283,7 +284,9 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
           return { graph: { ...graph, layouts }, dirtyLayouts: true };
         });
       },
-      updateWorldIndex: replacePart("worldIndex", "dirtyWorldIndex"),
+      updateWorldIndex(index) {
+        update((graph) => ({ graph: { ...graph, worldIndex: index }, dirtyWorldIndex: true }));
+      },
       updateBookSettings: replacePart("bookSettings", "dirtyBookSettings"),
       updateMarginalia: replacePart("marginalia", "dirtyMarginalia"),
       updateArchive: replacePart("archive", "dirtyArchive"),

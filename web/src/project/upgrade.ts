@@ -2,6 +2,7 @@
 // or writes files, and nothing here validates: the migration does, before writing.
 import { emptyMediaIndex, type MediaIndex } from "../media";
 import { kFirstChapterId } from "../records";
+import { defaultWorldIndex, type WorldIndex } from "../world";
 import { newChapterBookOptions, type Chapter } from "./chapter";
 import {
   absentHeldRecords,
@@ -45,6 +46,8 @@ export type LooseProjectRecords = {
   /** The index as read and checked at opening (the empty one when there was none). */
   media: MediaIndex;
   held: Partial<Record<HeldRecordKey, HeldRecord>>;
+  /** The world index as read and validated; absent gives the empty index. */
+  worldIndex?: WorldIndex;
   /** The book's records as read and validated; defaults for those absent. */
   book?: Partial<BookRecords>;
 };
@@ -88,6 +91,7 @@ export function upgradeGraphToV5(records: LooseProjectRecords): ProjectGraph {
     chapters,
     scenes,
     session,
+    worldIndex: records.worldIndex ?? defaultWorldIndex(),
     media: records.media,
     ...defaultBookRecords(),
     ...records.book,
@@ -139,6 +143,7 @@ export function graphFromLegacyV1(root: string, project: LegacyProjectV1, scene:
     chapters: new Map([[chapter.id, chapter]]),
     scenes: new Map([[upgraded.id, upgraded]]),
     session: { ...defaultSession(scene.id), expandedChapterIds: [kFirstChapterId] },
+    worldIndex: defaultWorldIndex(),
     media: emptyMediaIndex(),
     ...defaultBookRecords(),
     ...absentHeldRecords(),

@@ -1,8 +1,11 @@
-// Closing the window never loses words: before it closes, the open project is saved
-// until nothing is left unsaved; when that fails, the writer decides.
+// Closing the window never loses words: before it closes, the changed world records
+// and the open project are saved until nothing is left unsaved; when that fails, the
+// writer decides.
 import { useEffect } from "react";
 import { confirm, setWindowCloseHandler } from "../app";
 import { useProjectStore, type ProjectStore } from "./store";
+import { saveAllWorldRecords } from "./worldRecordSaving";
+import { useWorldRecordStore } from "../world";
 
 /** How long closing waits for one save before it counts the save as failed. */
 export const kCloseSaveTimeoutMs = 10_000;
@@ -27,7 +30,8 @@ export async function decideWindowClose(
   // Nothing typed after the last save could be kept: the editors wait for the answer.
   const release = store.getState().holdEdits();
   try {
-    const failure = await store.getState().saveUntilClean(timeoutMs);
+    const worldSaved = await saveAllWorldRecords(store);
+    const failure = worldSaved ? await store.getState().saveUntilClean(timeoutMs) : (useWorldRecordStore.getState().error ?? "");
     if (failure === null) return true;
     return await ask(quitWithoutSavingQuestion(failure));
   } catch {

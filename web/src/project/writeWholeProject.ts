@@ -5,6 +5,7 @@ import { chapterPath } from "./chapter";
 import type { ProjectGraph } from "./graph";
 import { kManifestPath } from "./manifest";
 import { nativeProjectCommands, writeProjectJson, type ProjectCommands } from "../records";
+import { kWorldIndexPath } from "../world";
 import { scenePath } from "./scene";
 import { kSessionPath } from "./session";
 
@@ -16,6 +17,7 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
     { relativePath: kSessionPath, record: graph.session },
     { relativePath: kMediaIndexPath, record: graph.media },
     { relativePath: kLayoutOverridesPath, record: graph.layouts },
+    { relativePath: kWorldIndexPath, record: graph.worldIndex },
     { relativePath: kBookSettingsPath, record: graph.bookSettings },
     { relativePath: kMarginaliaPath, record: graph.marginalia },
     { relativePath: kManifestPath, record: graph.manifest },
@@ -24,11 +26,11 @@ export function wholeProjectWrites(graph: ProjectGraph): Array<{ relativePath: s
 
 /**
  * Writes every chapter, every scene, the session, the media index, the book's layouts,
- * settings and marginalia, and `project.json` last, one after another, stopping at the
- * first failure (rejecting with its text). Because the manifest comes last, a write
- * that stops half-way leaves the old manifest (or none), and the next attempt starts
- * over. Records held as read (world, archive, atlas, timeline) and the challenges are
- * never written.
+ * the world index, the book's settings and marginalia, and `project.json` last, one
+ * after another, stopping at the first failure (rejecting with its text). Because the
+ * manifest comes last, a write that stops half-way leaves the old manifest (or none),
+ * and the next attempt starts over. Records held as read (archive, atlas, timeline)
+ * and the challenges are never written.
  */
 export async function writeWholeProject(
   graph: ProjectGraph,

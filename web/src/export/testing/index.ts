@@ -3,6 +3,7 @@
 import { LayoutDirective, type BookSettings } from "../../book";
 import type { RichTextNode } from "../../document";
 import { mediaAssetSchema } from "../../media";
+import { WorldSummary } from "../../world";
 import { newChapter, newProjectGraph, newScene, type ProjectGraph } from "../../project";
 
 const kAt = "2026-01-02T03:04:05.000Z";
@@ -108,10 +109,10 @@ export function bookGraph(spec: BookSpec): ProjectGraph {
     graph.layouts = { schemaVersion: 2, directives: spec.directives.map((value) => LayoutDirective.parse(value)), repairRecords: [] };
   }
   if (spec.summaries !== undefined) {
-    graph.worldIndex = {
-      state: "read",
-      json: { schemaVersion: 1, entityOrder: { character: [], location: [], lore: [], magic: [] }, summaries: spec.summaries },
-    };
+    const summaries = Object.fromEntries(
+      Object.entries(spec.summaries).map(([id, value]) => [id, WorldSummary.parse({ entityLinks: [], createdAt: kAt, updatedAt: kAt, ...(value as object) })]),
+    );
+    graph.worldIndex = { schemaVersion: 1, entityOrder: { character: [], location: [], lore: [], magic: [] }, summaries };
   }
   if (spec.bookSettings?.typography !== undefined) {
     graph.bookSettings = { ...graph.bookSettings, typography: { ...graph.bookSettings.typography, ...spec.bookSettings.typography } };

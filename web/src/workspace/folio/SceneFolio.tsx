@@ -2,7 +2,7 @@
 // tabs of its images, world links and book layout.
 import type { Scene } from "../../project";
 import { ActiveSceneImages } from "../images";
-import { NotAvailableYet } from "../placeholder";
+import { SceneWorldLinksPanel } from "../world";
 import { BookStats } from "./BookStats";
 import type { FolioScene } from "./folioScene";
 import type { FolioTab } from "./folioStore";
@@ -28,7 +28,7 @@ export function SceneFolio({ scene, tab, onTab, pageCount, spreadCount, onPatch 
       {tab === "details" && <SceneDetails key={scene.id} scene={scene} onPatch={onPatch} />}
       {tab === "notes" && <SceneNotes scene={scene} onPatch={onPatch} />}
       {tab === "images" && <ActiveSceneImages sceneId={scene.id} />}
-      {tab === "world" && <NotAvailableYet name="The scene's world links" />}
+      {tab === "world" && <SceneWorldLinksPanel sceneId={scene.id} />}
       {tab === "book" && <BookStats pageCount={pageCount} spreadCount={spreadCount} />}
     </div>
   );

@@ -3,7 +3,15 @@
 import { confirm, errorText } from "../../app";
 import { withoutBookImage } from "../../book";
 import { assetOf, deleteProjectMedia, deletionQuestion, detachMediaFromScene, withoutAsset, type MediaAsset } from "../../media";
-import { useProjectStore, type ProjectGraph } from "../../project";
+import { useProjectStore, worldSaveTarget, type ProjectGraph } from "../../project";
+import {
+  loadWorldEntity,
+  saveWorldEntityFile,
+  upsertWorldSummary,
+  useWorldRecordStore,
+  type WorldEntity,
+  type WorldIndex,
+} from "../../world";
 import { deletionUsages } from "./mediaUsages";
 
 const project = () => useProjectStore.getState();
@@ -31,9 +39,54 @@ function clearReferences(graph: ProjectGraph, id: string): void {
   }
 }
 
+/** The record's images without `id`, as primary too. */
+function withoutImage(media: WorldEntity["media"], id: string): WorldEntity["media"] {
+  const { primaryMediaId, mediaIds } = media;
+  return { mediaIds: mediaIds.filter((own) => own !== id), ...(primaryMediaId === undefined || primaryMediaId === id ? {} : { primaryMediaId }) };
+}
+
 /**
- * Asks the deletion question listing `asset`'s usages; on yes clears every reference,
- * saves, removes the original and the thumbnail, and drops the record from the index.
+ * Takes the image out of every world record that shows it, in the index's order: the
+ * loaded copy when there is one, else the file, each written at once, their summaries
+ * refreshed in a working copy of the index that is stored once all are written. False
+ * after a failure ("Could not remove image from {name}: {reason}" in the banner), with
+ * the store's index as it was.
+ */
+async function clearWorldReferences(graph: ProjectGraph, id: string): Promise<boolean> {
+  const target = worldSaveTarget(useProjectStore);
+  if (target === null) return false;
+  let working: WorldIndex = graph.worldIndex;
+  const records = useWorldRecordStore.getState();
+  for (const summary of Object.values(graph.worldIndex.summaries)) {
+    if (!summary.mediaIds.includes(id)) continue;
+    const loaded = records.entities.get(summary.id);
+    let failure: string | null;
+    if (loaded !== undefined) {
+      records.patch(summary.id, { media: withoutImage(loaded.media, id) });
+      failure = await records.saveRecord(target.root, summary.id, () => working, (next) => (working = next));
+    } else {
+      try {
+        const entity = await loadWorldEntity(target.root, summary.type, summary.id);
+        const changed = { ...entity, media: withoutImage(entity.media, id), updatedAt: new Date().toISOString() };
+        await saveWorldEntityFile(target.root, changed);
+        working = upsertWorldSummary(working, changed);
+        failure = null;
+      } catch (cause) {
+        failure = errorText(cause);
+      }
+    }
+    if (failure !== null) {
+      project().setError(`Could not remove image from ${summary.name}: ${failure}`);
+      return false;
+    }
+  }
+  if (working !== graph.worldIndex) project().updateWorldIndex(working);
+  return true;
+}
+
+/**
+ * Asks the deletion question listing `asset`'s usages; on yes clears every reference
+ * (world record files are rewritten at once), saves, removes the original and the thumbnail, and drops the record from the index.
  * The files go only after the cleared references are on disk: a failed save stops
  * here ("Save failed: …" in the banner) with the image still indexed and its files
  * kept. A failure of the removal shows its text alone and keeps the record.
@@ -52,6 +105,7 @@ export async function deleteMediaAsset(asset: MediaAsset): Promise<void> {
   if (current === null) return;
   const held = assetOf(current.media, asset.id) ?? asset;
   clearReferences(current, asset.id);
+  if (!(await clearWorldReferences(current, asset.id)) || graphAt(root) === null) return;
   if (!(await project().flush()) || graphAt(root) === null) return;
   try {
     await deleteProjectMedia(root, held);

@@ -20,4 +20,4 @@ export {
   updateAsset,
 } from "./imageActions";
 export { deleteMediaAsset } from "./imageDeletion";
-export { deletionUsages, libraryUsages } from "./mediaUsages";
+export { deletionUsages, libraryUsages, worldRecordLibraryUsages } from "./mediaUsages";

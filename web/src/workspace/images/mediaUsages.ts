@@ -3,6 +3,7 @@
 import { bookMediaUsages, layoutMediaUsages, type BookMediaUsage } from "../../book";
 import { isMediaUsageType, sceneMediaUsages, type MediaUsage } from "../../media";
 import type { ProjectGraph } from "../../project";
+import { worldMediaUsages } from "../../world";
 
 function asMediaUsages(rows: readonly BookMediaUsage[]): MediaUsage[] {
   return rows.flatMap((row) => (isMediaUsageType(row.type) ? [{ ...row, type: row.type }] : []));
@@ -17,7 +18,17 @@ export function libraryUsages(graph: ProjectGraph, id: string): MediaUsage[] {
   ];
 }
 
-/** The usages the deletion question lists, in its order: scenes, book placements, then the book's own. */
+/** The usages the deletion question lists, in its order: scenes, book placements, world records, then the book's own. */
 export function deletionUsages(graph: ProjectGraph, id: string): MediaUsage[] {
-  return libraryUsages(graph, id);
+  return [
+    ...sceneMediaUsages(graph, id),
+    ...asMediaUsages(layoutMediaUsages(graph.layouts, id)),
+    ...worldMediaUsages(graph.worldIndex, id),
+    ...asMediaUsages(bookMediaUsages(graph, id)),
+  ];
+}
+
+/** The usages a world record's library shows: the scene library's, then the world records'. */
+export function worldRecordLibraryUsages(graph: ProjectGraph, id: string): MediaUsage[] {
+  return [...libraryUsages(graph, id), ...worldMediaUsages(graph.worldIndex, id)];
 }

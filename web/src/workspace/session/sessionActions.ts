@@ -1,6 +1,6 @@
 // Beginning, ending and closing a writing session over the page's stores.
 import { rememberProject } from "../../library";
-import { replaceAfterSaving, useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
+import { replaceAfterSaving, resetWorldRecords, useProjectStore, type ProjectGraph, type WritingSessionSummary } from "../../project";
 import { adoptProjectSoundscape, setFocusMode, stopSoundscape, useFocusStore } from "../focus";
 import { useWritingSessionStore } from "./sessionStore";
 import { startWritingSession, summarizeWritingSession } from "./writingSession";
@@ -48,6 +48,7 @@ export async function closeProject(): Promise<boolean> {
       const graph = store.getState().graph;
       if (graph !== null) rememberProject(graph);
       store.getState().close();
+      resetWorldRecords();
     });
     if (!closed) return false;
   }

@@ -8,6 +8,7 @@ import type { RichTextNode } from "../../document";
 import { OpenBookSpread } from "../openBook";
 import { NotAvailableYet } from "../placeholder";
 import { ExportWorkspace } from "../../export";
+import { WorldWorkspace } from "../world";
 
 type Props = {
   graph: ProjectGraph;
@@ -25,7 +26,6 @@ const kLaterViews: Partial<Record<WorkspaceMode, string>> = {
   timeline: "The timeline",
   atlas: "The atlas",
   archive: "The Story World archive",
-  world: "The Story World",
   design: "Book design",
 };
 
@@ -95,6 +95,13 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
     return (
       <div className="main-view">
         <ExportWorkspace graph={graph} pages={kNoPages} blocks={kNoPages} />
+      </div>
+    );
+  }
+  if (mode === "world") {
+    return (
+      <div className="main-view">
+        <WorldWorkspace graph={graph} />
       </div>
     );
   }

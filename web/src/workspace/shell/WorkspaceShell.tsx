@@ -3,6 +3,7 @@
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
 import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
+import { kWorldSaveFailedPrefix, useWorldRecordStore } from "../../world";
 import { ActiveSceneFolio } from "../folio";
 import { ProjectNavigator } from "../navigator";
 import { useWorkspaceStore } from "../openBook";
@@ -17,7 +18,7 @@ import { MainView } from "./MainView";
 import { ModeTabs } from "./ModeTabs";
 import { ShellHeader } from "./ShellHeader";
 import { SidePanel } from "./SidePanel";
-import { saveNow, setWorkspaceMode, toggleBookmark, togglePanel } from "./workspaceActions";
+import { retrySaving, saveNow, setWorkspaceMode, toggleBookmark, togglePanel } from "./workspaceActions";
 import "./shell.css";
 
 const exitFocus = () => setFocusMode(false);
@@ -41,6 +42,9 @@ function ageingLevel(graph: ProjectGraph): number {
 
 export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onClose }: Props) {
   const error = useProjectStore((state) => state.error);
+  // A failed world save shows in the banner too, so that a close or an opening that stops says why.
+  const worldError = useWorldRecordStore((state) => (state.error?.startsWith(kWorldSaveFailedPrefix) ? state.error : null));
+  const banner = error ?? worldError;
   const updateContent = useProjectStore((state) => state.updateContent);
   const focusMode = useFocusStore((state) => state.wickglassActive);
   const [identityOpen, setIdentityOpen] = useState(false);
@@ -129,7 +133,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
         spreadIndex={spreadIndex}
         spreadCount={spreadCount}
       />
-      {error !== null && <FailureBanner text={error} onRetry={saveNow} />}
+      {banner !== null && <FailureBanner text={banner} onRetry={retrySaving} />}
       <WritingSessionRituals />
       <MediaOverlays />
     </main>

@@ -2,10 +2,18 @@
 // project is open and always on the current state.
 import { useEffect, useRef } from "react";
 import { useProjectStore } from "../../project";
+import { useWorldRecordStore } from "../../world";
 import { exitFocusMode, toggleFocusMode, useFocusStore } from "../focus";
 import { addChapter, addSceneBesideActive } from "../navigator";
+import { createWorldRecord, deleteWorldRecord, renameWorldRecord } from "../world";
 import { isEditableTarget, shortcutFor, type ShortcutAction } from "./shortcuts";
 import { saveNow, setWorkspaceMode, toggleWindowFullscreen } from "./workspaceActions";
+
+/** Whether the record store has a loaded record selected. */
+function hasSelectedWorldRecord(): boolean {
+  const { selectedEntityId, entities } = useWorldRecordStore.getState();
+  return selectedEntityId !== null && entities.has(selectedEntityId);
+}
 
 export function useShortcuts(readerOn: boolean, toggleReader: () => void): void {
   const current = useRef({ readerOn, toggleReader });
@@ -30,13 +38,14 @@ export function useShortcuts(readerOn: boolean, toggleReader: () => void): void 
           return addChapter();
         case "add-scene":
           return addSceneBesideActive();
-        // The story world's records arrive with a later build: no record can be
-        // created, renamed or deleted yet, so these keys only keep the browser's
-        // own meaning from running.
         case "create-world-record":
+          return void createWorldRecord(action.type);
         case "rename-world-record":
-        case "delete-world-record":
-          return;
+          return renameWorldRecord();
+        case "delete-world-record": {
+          const id = useWorldRecordStore.getState().selectedEntityId;
+          return id === null ? undefined : void deleteWorldRecord(id);
+        }
       }
     };
     const onKeyDown = (event: KeyboardEvent) => {
@@ -55,7 +64,7 @@ export function useShortcuts(readerOn: boolean, toggleReader: () => void): void 
           focusMode: useFocusStore.getState().wickglassActive,
           readerOn: current.current.readerOn,
           mode: graph.session.workspaceMode,
-          hasSelectedWorldRecord: false,
+          hasSelectedWorldRecord: hasSelectedWorldRecord(),
         },
       );
       if (shortcut === null) return;

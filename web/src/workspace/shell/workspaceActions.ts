@@ -1,7 +1,7 @@
 // What the shell's buttons and shortcuts do to the open project, over the page's
 // stores. Each action reads the current state when it runs.
 import { errorText, isFullscreen, setFullscreen } from "../../app";
-import { useProjectStore, type WorkspaceMode } from "../../project";
+import { saveAllWorldRecords, useProjectStore, type WorkspaceMode } from "../../project";
 
 const store = useProjectStore;
 
@@ -43,4 +43,9 @@ export function reportFullscreenFailure(cause: unknown): void {
 
 export function saveNow(): void {
   void store.getState().flush();
+}
+
+/** The banner's "Retry": the changed world records, then the project. */
+export function retrySaving(): void {
+  void saveAllWorldRecords(store).then(() => store.getState().flush());
 }
