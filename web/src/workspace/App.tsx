@@ -6,7 +6,7 @@ import { useSoundscapeSync } from "./focus";
 import { closeProject } from "./session";
 import { addScene } from "./navigator";
 import { NotAvailableYet } from "./placeholder";
-import { FailureBanner, NoScenesCard, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
+import { FailureBanner, NoScenesCard, StudyHome, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
 
 export function App() {
   // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.
@@ -14,14 +14,14 @@ export function App() {
   useWindowCloseGuard();
   const graph = useProjectStore((state) => state.graph);
   const error = useProjectStore((state) => state.error);
-  const { setStudyHome } = useOpenedProject(graph);
+  const { studyHome, setStudyHome } = useOpenedProject(graph);
   const { readerOn, toggleReader } = useReader();
   useShortcuts(readerOn, toggleReader);
-  useSoundscapeSync();
+  const activeId = graph?.session.activeSceneId;
+  const scene = activeId === undefined ? undefined : graph?.scenes.get(activeId);
+  useSoundscapeSync(scene !== undefined && !readerOn && studyHome);
 
   if (graph === null) return <Library />;
-  const activeId = graph.session.activeSceneId;
-  const scene = activeId === undefined ? undefined : graph.scenes.get(activeId);
   if (scene === undefined) {
     return <NoScenesCard onAddLooseScene={() => addScene()} onClose={() => void closeProject()} />;
   }
@@ -36,8 +36,7 @@ export function App() {
       </main>
     );
   }
-  // The Study stands here while the Study-home flag is set; until the Study exists
-  // the shell takes its place, and the flag is kept as it would be.
+  if (studyHome) return <StudyHome graph={graph} scene={scene} onLeave={() => setStudyHome(false)} />;
   return (
     <WorkspaceShell
       graph={graph}
