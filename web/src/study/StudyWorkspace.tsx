@@ -111,8 +111,9 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
     setWriting(false);
     setDrawerOpen(false);
     if (focusTimer.current !== null) clearTimeout(focusTimer.current);
-    if (latest.current.props.reduceMotion) chair.current?.focus();
-    else focusTimer.current = setTimeout(() => chair.current?.focus(), kChairFocusDelayMs);
+    const focusChair = () => chair.current?.focus({ preventScroll: true });
+    if (latest.current.props.reduceMotion) focusChair();
+    else focusTimer.current = setTimeout(focusChair, kChairFocusDelayMs);
   };
   const switchScene = (id: string) => {
     if (id !== latest.current.props.sceneId) latest.current.props.onScene(id);
@@ -127,7 +128,7 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
   // The writer can type as soon as the sheet opens.
   useEffect(() => {
     if (!writing) return;
-    const frame = requestAnimationFrame(() => view.current?.querySelector<HTMLElement>(".study-sheet [contenteditable='true']")?.focus());
+    const frame = requestAnimationFrame(() => view.current?.querySelector<HTMLElement>(".study-sheet [contenteditable='true']")?.focus({ preventScroll: true }));
     return () => cancelAnimationFrame(frame);
   }, [writing]);
 
