@@ -7,7 +7,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const scenePath = "manuscript/scenes/scene-sc_001.json";
 
@@ -17,6 +17,7 @@ async function beginBook(title) {
   const folder = await beginBookIn(app.page, app.host, app.promptAnswers, { folder: await app.folders.make("vw-e2e-words-"), title });
   await app.page.getByRole("button", { name: "Continue writing" }).click();
   await app.page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  await leaveStudy(app.page);
   return folder;
 }
 

@@ -198,7 +198,8 @@ describe("the Study", () => {
     const write = (relative, value) => writeFile(path.join(folder, relative), JSON.stringify(value, null, 2));
     await write("manuscript/chapters/chapter-ch_001.json", { ...chapter, sceneOrder: ["sc_001", "sc_002"] });
     await write("manuscript/scenes/scene-sc_002.json", { ...scene, id: "sc_002", title: "The Harbour" });
-    await write("manuscript/scenes/scene-sc_loose.json", { ...scene, id: "sc_loose", title: "A Loose Page", chapterId: null });
+    const { chapterId: _chapter, ...looseScene } = scene;
+    await write("manuscript/scenes/scene-sc_loose.json", { ...looseScene, id: "sc_loose", title: "A Loose Page" });
     await write("project.json", { ...manifest, manuscript: { ...manifest.manuscript, looseSceneOrder: ["sc_loose"] } });
     await app.page.locator(".library-book-face").first().click();
     await study().waitFor();
