@@ -489,6 +489,7 @@ describe("a crash between a deletion and its save", () => {
     await openApp(app.page, app.host);
     await app.host.control("/test/dialogs", { answers: [folder] });
     await app.page.getByRole("button", { name: "Open another book" }).click();
+    await leaveStudy(app.page);
     await app.page.waitForSelector(".navigator-content");
     assert.equal(await sceneRow("Inn").count(), 1);
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);

@@ -269,6 +269,24 @@ describe("the Study", () => {
     await study().waitFor();
   });
 
+  it("greets the writer over the Study, closing by itself or leaving by Open manuscript", async () => {
+    await startAt(at(12, 0), { openingRitual: true });
+    await beginStudyBook();
+    const greeting = app.page.getByRole("dialog", { name: "Project opening" });
+    await greeting.waitFor();
+    await app.page.clock.fastForward(6500);
+    await greeting.waitFor({ state: "detached" });
+    assert.equal(await study().count(), 1);
+
+    await app.page.getByRole("button", { name: "Return to workspace" }).click();
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.locator(".library-book-face").first().click();
+    await greeting.waitFor();
+    await greeting.getByRole("button", { name: "Open manuscript" }).click();
+    await app.page.waitForSelector(".app-header");
+    assert.equal(await app.page.evaluate(() => localStorage.getItem("vellumwick-study-prototype")), "false");
+  });
+
   it("looks right by day and by night", async () => {
     await startAt(at(12, 0));
     await beginStudyBook();

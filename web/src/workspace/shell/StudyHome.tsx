@@ -73,7 +73,7 @@ export function StudyHome({ graph, scene, onLeave }: Props) {
         }}
         onExit={onLeave}
       />
-      <WritingSessionRituals />
+      <WritingSessionRituals onOpenManuscript={onLeave} />
     </>
   );
 }
