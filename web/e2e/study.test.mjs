@@ -171,6 +171,21 @@ describe("the Study", () => {
     await assertTidy("the writing view", true);
   });
 
+  it("keeps every letter typed just before leaving the writing view and the Study", async () => {
+    await startAt(at(12, 0));
+    const folder = await beginStudyBook();
+    await chair().click();
+    await until("the editor takes the focus", () => app.page.evaluate(() => document.activeElement?.classList.contains("draft-editor")));
+    await app.page.keyboard.type("Kept to the last letter");
+    await app.page.keyboard.press("Escape");
+    await app.page.getByRole("button", { name: "Return to workspace" }).click();
+    await app.page.waitForSelector(".main-view .draft-editor");
+    assert.equal(await app.page.locator(".main-view .draft-editor").innerText(), "Kept to the last letter");
+    await until("the scene file holds it", async () =>
+      JSON.stringify((await readJson(folder, "manuscript/scenes/scene-sc_001.json")).content).includes("Kept to the last letter"),
+    );
+  });
+
   it("opens the writing view from the chair by keyboard, and gives the focus back to the chair after leaving", async () => {
     await startAt(at(12, 0));
     await beginStudyBook();
