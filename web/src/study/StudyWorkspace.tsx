@@ -200,7 +200,6 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
       className={classes.join(" ")}
       data-atmosphere={atmosphere}
       data-study-variant={variant}
-      data-fire={fireOn && atmosphere === "night"}
       style={style}
     >
       <div className="study-room-geometry">
