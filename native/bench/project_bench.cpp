@@ -1,8 +1,11 @@
 // Project storage benchmarks, each beside its baseline from the same run:
 // `write_project_file` of a 50 KB record against a bare write, fsync and rename of the
-// same bytes, and `list_project_files` over 5,000 files against `find` on the tree.
+// same bytes, `read_project_file` of a scene-sized record against a bare open, fstat,
+// read and close of the same file, and `list_project_files` over 5,000 files against
+// `find` on the tree.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -52,6 +55,37 @@ void BM_BareWriteFsyncRename50KB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecord.size()));
 }
 
+// A scene of 150 words, as a long novel holds thousands of.
+const std::string kScenePath = "manuscript/scenes/scene-1.json";
+const std::string kScene = kRecord.substr(0, 1200) + "\"\n}";
+
+void BM_ReadProjectFileScene(benchmark::State& state) {
+  BenchFolder root;
+  sfs::create_directories(root.path + "/manuscript/scenes");
+  std::ofstream(root.path + "/" + kScenePath) << kScene;
+  for (auto _ : state) {
+    auto text = vw::project::read_project_file(root.path, kScenePath);
+    if (!text.ok() || text.value().size() != kScene.size()) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void BM_BareOpenStatReadScene(benchmark::State& state) {
+  BenchFolder root;
+  sfs::create_directories(root.path + "/manuscript/scenes");
+  const std::string file = root.path + "/" + kScenePath;
+  std::ofstream(file) << kScene;
+  std::string text(64 * 1024, '\0');
+  for (auto _ : state) {
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st{};
+    if (fd < 0 || fstat(fd, &st) != 0 || read(fd, text.data(), text.size()) != st.st_size ||
+        close(fd) != 0)
+      state.SkipWithError("bare read failed");
+    benchmark::DoNotOptimize(text);
+  }
+}
+
 // 5,000 files in 50 folders of 100.
 void make_tree(const std::string& root) {
   for (int folder = 0; folder < 50; ++folder) {
@@ -83,6 +117,8 @@ void BM_Find5000(benchmark::State& state) {
 
 BENCHMARK(BM_WriteProjectFile50KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWriteFsyncRename50KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadProjectFileScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareOpenStatReadScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListProjectFiles5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Find5000)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <iterator>
 
+#include "atlas/commands.h"
+#include "export/commands.h"
 #include "lib/dispatcher.h"
 #include "media/commands.h"
 #include "media/records.h"
 #include "project/commands.h"
+#include "snapshots/commands.h"
 #include "workspace/commands.h"
 
 namespace vw {
@@ -73,23 +76,31 @@ constexpr CommandSpec kCommands[] = {
     command<media::commands::regenerate_project_thumbnail>(
         "regenerate_project_thumbnail", {kRoot, record_key<media::MediaAsset>("asset")},
         R::kRecord, "MediaAsset"),
-    command("import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
-    command("import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
-            "ImportedIdentityImage"),
+    command<media::commands::import_paper_texture>(
+        "import_paper_texture", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedPaperTexture"),
+    command<media::commands::import_project_identity_image>(
+        "import_project_identity_image", {kRoot, {"sourcePath"}}, R::kRecord,
+        "ImportedIdentityImage"),
     // Study room and study packages
     command("inspect_study_theme", {{"sourcePath"}}, R::kRecord, "StudyManifest"),
     command("import_study_theme", {kApp, {"sourcePath"}}, R::kRecord, "InstalledStudyTheme"),
     command("list_installed_study_themes", {kApp}, R::kRecordList, "InstalledStudyTheme"),
     command("remove_study_theme", {kApp, {"themeId"}}, R::kNull),
     // Story world, atlas and timeline
-    command("import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
-    command("inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString),
+    command<atlas::commands::import_atlas_map>(
+        "import_atlas_map", {kRoot, {"sourcePath"}}, R::kRecord, "ImportedAtlasMap"),
+    reads_only(command<atlas::commands::inspect_atlas_map>(
+        "inspect_atlas_map", {kRoot, {"relativePath"}}, R::kString)),
     // Book design, Open Book and export
-    command("write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
+    command<exporting::commands::write_export_binary>(
+        "write_export_binary", {{"destination"}, {"contentsBase64"}}, R::kInteger),
     // Writing challenges, snapshots and certificates
-    command("create_project_snapshot", {kRoot, {"label"}}, R::kString),
-    command("verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean),
-    command("restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
+    command<snapshots::commands::create_project_snapshot>(
+        "create_project_snapshot", {kRoot, {"label"}}, R::kString),
+    reads_only(command<snapshots::commands::verify_project_snapshot>(
+        "verify_project_snapshot", {kRoot, {"snapshotPath"}}, R::kBoolean)),
+    command<snapshots::commands::restore_project_snapshot>(
+        "restore_project_snapshot", {kRoot, {"snapshotPath"}}, R::kNull),
 };
 // clang-format on
 

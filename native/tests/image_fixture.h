@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,17 @@ inline std::string lying_png(std::uint32_t w, std::uint32_t h) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) +
          png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
          png_chunk("IEND", "");
+}
+
+// The process's peak resident size in bytes (VmHWM), 0 when unknown. Writing "5" to
+// /proc/self/clear_refs resets the peak to the present size.
+inline std::uint64_t peak_resident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
 }
 
 // Sample c of pixel (x, y) of an 8-bit image.

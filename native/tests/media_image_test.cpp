@@ -20,6 +20,7 @@ using namespace std::string_literals;
 using testing::jpeg_of;
 using testing::make_image;
 using testing::pattern;
+using testing::peak_resident;
 using testing::png_of;
 using testing::sample;
 using testing::webp_of;
@@ -183,15 +184,6 @@ TEST(DecodeLimit, WorkedOutFromTheHeader) {
 }
 
 // The peak resident size since the last reset, in bytes.
-std::uint64_t peak_resident() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
-
 TEST(DecodeLimit, AHugePngIsRefusedBeforeItsPixelsExist) {
   const std::string png = testing::lying_png(20000, 20000);
   ASSERT_LT(png.size(), 100u);
@@ -205,7 +197,40 @@ TEST(DecodeLimit, AHugePngIsRefusedBeforeItsPixelsExist) {
             "the decoded image of 20000 x 20000 pixels needs 1200000000 bytes, more than the "
             "limit of 536870912");
   ASSERT_GT(before, 0u);
-  EXPECT_LT(after - before, 32u << 20) << "the decoder's peak grew by " << (after - before);
+  // The kernel's resident counts are kept per thread and summed late, so the figure
+  // after may read a page or two below the one before.
+  const std::uint64_t growth = after > before ? after - before : 0;
+  EXPECT_LT(growth, 32u << 20) << "the decoder's peak grew by " << growth;
+}
+
+// The caller's size check sees each format's header sides after the memory limit has
+// passed, and its refusal ends the decode before the pixels.
+TEST(DecodeLimit, TheCallersCheckRunsAfterTheLimit) {
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"PNG", png_of(pattern(5, 3, PixelLayout::kRgb))},
+      {"JPEG", jpeg_of(pattern(5, 3, PixelLayout::kRgb))},
+      {"WebP", webp_of(pattern(5, 3, PixelLayout::kRgba), /*lossless=*/true)},
+  };
+  for (const auto& [label, file] : files) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+    auto refuse = [&](std::uint32_t w, std::uint32_t h) -> Status {
+      seen.emplace_back(w, h);
+      return make_error("too wide for the caller");
+    };
+    EXPECT_EQ(decode_image(file, refuse).error(), "too wide for the caller") << label;
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{5, 3}})) << label;
+    auto passed = decode_image(file, [](std::uint32_t, std::uint32_t) { return Status(); });
+    ASSERT_TRUE(passed.ok()) << label;
+    EXPECT_EQ(passed.value().pixels.size(), passed.value().row_bytes() * 3) << label;
+  }
+  bool asked = false;
+  auto huge = decode_image(testing::lying_png(20000, 20000), [&](std::uint32_t, std::uint32_t) {
+    asked = true;
+    return Status();
+  });
+  EXPECT_TRUE(huge.error().starts_with("the decoded image of 20000 x 20000 pixels"))
+      << huge.error();
+  EXPECT_FALSE(asked);
 }
 
 TEST(DecodeLimit, LyingJpegAndWebpHeadersAreRefused) {

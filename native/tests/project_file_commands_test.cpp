@@ -56,6 +56,22 @@ TEST(ReadProjectFile, FailureTexts) {
   EXPECT_EQ(missing_root.error(), "Invalid project folder: choose an existing directory");
 }
 
+TEST(ReadProjectFile, ReadsThroughLinksOnlyWhileTheyStayInside) {
+  TempFolder tmp;
+  put(tmp / "project/a.json", "inside");
+  put(tmp / "outside/secret.json", "secret");
+  sfs::create_symlink("a.json", tmp / "project/alias.json");
+  sfs::create_directory_symlink("../outside", tmp / "project/out");
+  sfs::create_symlink("../outside/secret.json", tmp / "project/leak.json");
+  const std::string root = (tmp / "project").string();
+  EXPECT_EQ(read_project_file(root, "alias.json").value(), "inside");
+  for (const char* path : {"out/secret.json", "leak.json"}) {
+    auto text = read_project_file(root, path);
+    ASSERT_FALSE(text.ok()) << path;
+    EXPECT_EQ(text.error(), "Project file path must be relative and remain inside the project");
+  }
+}
+
 TEST(ReadProjectFile, ReadFailureCarriesSystemText) {
   TempFolder root;
   put(root / "a.json", "x");

@@ -2,7 +2,7 @@
 // turn and a power cut at every flush, for bytes in memory and for a descriptor
 // source, under each policy; the refusal of an existing target, also one that appears
 // just before the rename; permission bits kept or given; names that are not one plain
-// name.
+// name; the backup's removal reported or only attempted.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -224,6 +224,27 @@ TEST(AtomicReplace, RefusingNeverOverwritesATargetThatAppearsMeanwhile) {
                              options_for(Policy::kRefuse))
                   .ok());
   EXPECT_EQ(tree(root.path()), (std::map<std::string, std::string>{{kName, kNew}}));
+}
+
+// The removal of the backup after the rename: reported by default, only attempted when
+// the caller's answer is the new contents being in place.
+TEST(AtomicReplace, BackupRemovalReportedOrOnlyAttempted) {
+  for (bool reported : {true, false}) {
+    SCOPED_TRACE(reported ? "reported" : "only attempted");
+    TempFolder root;
+    put(root / kName, "old");
+    FaultFs faults(real_fs());
+    faults.fail_nth(FsOp::kUnlink, 3, EBUSY);
+    ReplaceOptions options = options_for(Policy::kBackup);
+    options.report_backup_removal = reported;
+    Fd dir = open_folder(real_fs(), root.path());
+    Status replaced = atomic_replace(faults, dir.get(), kName, std::string_view(kNew), options);
+    EXPECT_EQ(replaced.ok() ? "" : replaced.error(),
+              reported ? "Saved, but could not remove backup: Device or resource busy (os error 16)"
+                       : "");
+    EXPECT_EQ(tree(root.path()),
+              (std::map<std::string, std::string>{{kName, kNew}, {kBackup, "old"}}));
+  }
 }
 
 TEST(AtomicReplace, PermissionBitsKeptOrGiven) {

@@ -308,7 +308,7 @@ describe("the library", () => {
     await dialog.getByLabel("Subtitle").fill("A Winter Tale");
     await dialog.getByLabel("Ageing mode").selectOption("manual");
     await dialog.getByLabel("Manual level").selectOption("2");
-    assert.equal(await dialog.getByRole("button", { name: "Import emblem…" }).isDisabled(), true);
+    assert.equal(await dialog.getByRole("button", { name: "Import emblem…" }).isDisabled(), false);
     await screenshot("identity-1366x768");
     await dialog.getByRole("button", { name: "Done" }).click();
     await app.page.keyboard.press("Control+s");

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/asset_import.h"
 #include "media/image_import.h"
 #include "media/maintenance.h"
 #include "media/media_reads.h"
@@ -43,6 +44,14 @@ inline Result<MediaInspection> inspect_project_media(std::string_view root,
 inline Result<MediaAsset> regenerate_project_thumbnail(std::string_view root,
                                                        const MediaAsset& asset) {
   return media::regenerate_project_thumbnail(root, asset, real_fs());
+}
+inline Result<ImportedPaperTexture> import_paper_texture(std::string_view root,
+                                                         std::string_view source_path) {
+  return media::import_paper_texture(root, source_path, real_fs());
+}
+inline Result<ImportedIdentityImage> import_project_identity_image(std::string_view root,
+                                                                   std::string_view source_path) {
+  return media::import_project_identity_image(root, source_path, real_fs());
 }
 
 }  // namespace vw::media::commands

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct DecodedImage {
 Status check_decode_size(std::uint32_t width, std::uint32_t height, int channels,
                          int bytes_per_sample);
 
+// A caller's own rule on an image's size, asked once the header is read and has passed
+// check_decode_size, before any pixel buffer exists; its failure ends the decode with
+// its text. So a picture of absurd sides that compresses to nothing costs no memory.
+using HeaderCheck = std::function<Status(std::uint32_t width, std::uint32_t height)>;
+
 // Decodes PNG, JPEG or WebP, chosen by the signature. What comes out:
 //  - PNG: grey, grey with alpha, RGB or RGBA at 8 or 16 bits as stored; grey below 8
 //    bits is widened to 8, a palette becomes RGB (RGBA with transparency), and a
@@ -51,11 +57,11 @@ Status check_decode_size(std::uint32_t width, std::uint32_t height, int channels
 //  - WebP: RGB, or RGBA when the file has alpha, at 8 bits.
 // No orientation metadata is applied. A truncated file is refused. Bytes that start
 // with no accepted signature fail with "not a PNG, JPEG or WebP image".
-Result<DecodedImage> decode_image(std::string_view bytes);
+Result<DecodedImage> decode_image(std::string_view bytes, const HeaderCheck& check = {});
 
-Result<DecodedImage> decode_png(std::string_view bytes);
-Result<DecodedImage> decode_jpeg(std::string_view bytes);
-Result<DecodedImage> decode_webp(std::string_view bytes);
+Result<DecodedImage> decode_png(std::string_view bytes, const HeaderCheck& check = {});
+Result<DecodedImage> decode_jpeg(std::string_view bytes, const HeaderCheck& check = {});
+Result<DecodedImage> decode_webp(std::string_view bytes, const HeaderCheck& check = {});
 
 // A PNG of `image` in its own layout and bit depth, with libpng's standard
 // compression and filtering.

@@ -30,13 +30,13 @@ Status check_decode_size(std::uint32_t width, std::uint32_t height, int channels
                     " bytes, more than the limit of " + std::to_string(kDecodeLimit));
 }
 
-Result<DecodedImage> decode_image(std::string_view bytes) {
+Result<DecodedImage> decode_image(std::string_view bytes, const HeaderCheck& check) {
   std::optional<ImageFormat> format = accepted_format(bytes);
   if (!format) return make_error("not a PNG, JPEG or WebP image");
   switch (format->kind) {
-    case ImageKind::kPng: return decode_png(bytes);
-    case ImageKind::kJpeg: return decode_jpeg(bytes);
-    case ImageKind::kWebp: return decode_webp(bytes);
+    case ImageKind::kPng: return decode_png(bytes, check);
+    case ImageKind::kJpeg: return decode_jpeg(bytes, check);
+    case ImageKind::kWebp: return decode_webp(bytes, check);
   }
   return make_error("not a PNG, JPEG or WebP image");
 }

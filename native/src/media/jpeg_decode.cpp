@@ -116,11 +116,12 @@ bool read_pixels(Decompressor& d, JpegState& s, DecodedImage& image) {
 
 }  // namespace
 
-Result<DecodedImage> decode_jpeg(std::string_view bytes) {
+Result<DecodedImage> decode_jpeg(std::string_view bytes, const HeaderCheck& check) {
   JpegState s;
   Decompressor d;
   if (!read_header(d, s, bytes)) return make_error(s.message);
   RETURN_IF_ERROR(check_decode_size(s.width, s.height, s.components, 1));
+  if (check) RETURN_IF_ERROR(check(s.width, s.height));
   DecodedImage image;
   image.width = s.width;
   image.height = s.height;

@@ -132,7 +132,7 @@ void point_rows(PngState& s, std::uint8_t* first, std::size_t row_bytes, std::ui
 
 }  // namespace
 
-Result<DecodedImage> decode_png(std::string_view bytes) {
+Result<DecodedImage> decode_png(std::string_view bytes, const HeaderCheck& check) {
   PngState s;
   s.bytes = bytes;
   ReadHandles h;
@@ -150,6 +150,7 @@ Result<DecodedImage> decode_png(std::string_view bytes) {
   image.height = s.height;
   image.bit_depth = s.bit_depth;
   RETURN_IF_ERROR(check_decode_size(s.width, s.height, s.channels, s.bit_depth / 8));
+  if (check) RETURN_IF_ERROR(check(s.width, s.height));
   if (png_get_rowbytes(h.png, h.info) != image.row_bytes())
     return make_error("unexpected PNG row size");
   image.pixels.resize(image.row_bytes() * image.height);

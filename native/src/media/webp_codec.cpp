@@ -56,7 +56,7 @@ struct MemoryWriter {
 
 }  // namespace
 
-Result<DecodedImage> decode_webp(std::string_view bytes) {
+Result<DecodedImage> decode_webp(std::string_view bytes, const HeaderCheck& check) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   WebPBitstreamFeatures features;
   VP8StatusCode status = WebPGetFeatures(data, bytes.size(), &features);
@@ -69,6 +69,7 @@ Result<DecodedImage> decode_webp(std::string_view bytes) {
   image.layout = features.has_alpha ? PixelLayout::kRgba : PixelLayout::kRgb;
   image.bit_depth = 8;
   RETURN_IF_ERROR(check_decode_size(image.width, image.height, image.channels(), 1));
+  if (check) RETURN_IF_ERROR(check(image.width, image.height));
   image.pixels.resize(image.row_bytes() * image.height);
   const int stride = static_cast<int>(image.row_bytes());
   const std::uint8_t* done =

@@ -15,8 +15,7 @@
 namespace vw::project {
 namespace {
 
-Result<std::string> read_resolved(Fs& fs, const ProjectPath& path) {
-  ASSIGN_OR_RETURN(Fd file, open_regular_beneath(fs, path.dir(), path.relative()));
+Result<std::string> read_text(Fs& fs, const Fd& file) {
   ASSIGN_OR_RETURN(std::string text, read_bounded(fs, file.get(), kRecordSizeLimit));
   if (!is_valid_utf8(text)) return make_error("stream did not contain valid UTF-8");
   return text;
@@ -69,8 +68,18 @@ Status walk(Fs& fs, int dir, const std::string& prefix, std::vector<std::string>
 
 Result<std::string> read_project_file(std::string_view root, std::string_view relative_path,
                                       Fs& fs) {
-  ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, relative_path));
-  auto text = read_resolved(fs, path);
+  // A long novel opens with thousands of reads: the common case opens the root and
+  // the file and nothing more. A file that will not open that way is opened again
+  // the careful way, so that what went wrong is named as the path rules name it.
+  Result<Fd> file = system_error(ENOENT);
+  if (auto quick = project_path_for_read(fs, root, relative_path); quick.ok())
+    file = open_regular_beneath(fs, quick.value().dir(), quick.value().relative());
+  if (!file.ok()) {
+    ASSIGN_OR_RETURN(ProjectPath path, resolve_project_path(fs, root, relative_path));
+    file = open_regular_beneath(fs, path.dir(), path.relative());
+  }
+  auto text =
+      file.ok() ? read_text(fs, file.value()) : Result<std::string>(std::move(file).take_error());
   if (!text.ok())
     return make_error("Project file '" + std::string(relative_path) +
                       "' not found or unreadable: " + text.error());

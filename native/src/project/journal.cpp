@@ -6,18 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <string>
 
 #include "project/atomic_write.h"
 #include "project/folders.h"
+#include "support/clock.h"
 #include "support/json_reader.h"
 #include "support/utf8.h"
 
 namespace vw::project {
 namespace {
-
-constexpr std::string_view kJournalFolder = ".vellumwick/transactions";
 
 bool valid_transaction_id(std::string_view id) {
   if (id.empty()) return false;
@@ -124,20 +122,10 @@ Result<ReadJournal> read_journal(Fs& fs, int folder, const Journal& journal) {
   return ReadJournal{std::move(records).value(), ""};
 }
 
-// "20261216T141500Z": the moment a damaged journal was set aside, in UTC.
-std::string utc_stamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
-}
-
 // Renames a damaged journal beside itself to a name that is no longer "*.json"; a
 // name already taken (the same journal set aside twice in one second) gets a count.
 Result<std::string> set_aside(Fs& fs, int folder, const std::string& name) {
-  const std::string base = name + ".damaged-" + utc_stamp();
+  const std::string base = name + ".damaged-" + utc_compact_stamp(std::chrono::system_clock::now());
   std::string moved = base;
   for (int n = 2;; ++n) {
     ASSIGN_OR_RETURN(auto taken, fs.stat_at(folder, moved, /*follow=*/false));

@@ -18,6 +18,9 @@
 
 namespace vw::project {
 
+// Where the journals live, relative to the project root.
+inline constexpr std::string_view kJournalFolder = ".vellumwick/transactions";
+
 // A journal that could not be read or parsed, renamed so it is never replayed again.
 struct SetAsideJournal {
   std::string journal;   // project-relative, "/"-separated

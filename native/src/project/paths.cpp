@@ -113,6 +113,19 @@ Result<ProjectPath> resolve_project_path(Fs& fs, const ProjectRoot& root,
   return out;
 }
 
+Result<ProjectPath> project_path_for_read(Fs& fs, std::string_view root,
+                                          std::string_view relative_path) {
+  if (root.empty() || root.front() != '/' || root.find('\0') != std::string_view::npos)
+    return make_error(std::string(kInvalidProjectFolder));
+  ProjectPath out;
+  ASSIGN_OR_RETURN(out.parts, split_relative(relative_path));
+  out.root = std::string(root);
+  ASSIGN_OR_RETURN(Fd dir, fs.open_at(Fs::kCwd, out.root, O_PATH | O_DIRECTORY));
+  out.root_dir = std::make_shared<const Fd>(std::move(dir));
+  out.path = join(out.root, out.parts, out.parts.size());
+  return out;
+}
+
 Result<std::string> validate_project_root(Fs& fs, std::string_view root) {
   if (root.empty() || root.front() != '/')
     return make_error("Project root must be an absolute path");

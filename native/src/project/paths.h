@@ -66,6 +66,13 @@ Result<ProjectRoot> open_project_root(Fs& fs, std::string_view root);
 Result<ProjectPath> resolve_project_path(Fs& fs, const ProjectRoot& root,
                                          std::string_view relative_path);
 
+// For a read only: `root` opened as given (links followed) and `relative_path` checked
+// as text (step 3), with no canonical forms and no link check. A read opened beneath
+// the root through this path cannot leave it, since the kernel refuses the way out;
+// when it fails, resolve_project_path names what went wrong.
+Result<ProjectPath> project_path_for_read(Fs& fs, std::string_view root,
+                                          std::string_view relative_path);
+
 // The canonical root for commands that work on the whole folder: "Project root must be
 // an absolute path", "Could not access the project folder: {}", "Project root is not a
 // folder".

@@ -130,8 +130,13 @@ Status atomic_replace(Fs& fs, int dir, const std::string& name, const ReplaceSou
 
   Status outcome;
   if (backed_up) {
-    if (auto removed = fs.unlink_at(dir, backup->name); !removed.ok())
+    auto removed = fs.unlink_at(dir, backup->name);
+    if (!removed.ok() && options.report_backup_removal)
       outcome = with_prefix(texts.remove_backup, removed.error());
+    else
+      ignore_failure(removed,
+                     "the new contents are in place, which is this caller's answer; the "
+                     "backup is only a spare name for the previous ones");
   }
   if (auto flushed = fs.fsync(dir); !flushed.ok() && outcome.ok())
     outcome = with_prefix(texts.flush_folder, flushed.error());

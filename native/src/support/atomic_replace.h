@@ -62,6 +62,9 @@ struct ReplaceOptions {
   // regular file that is replaced passes its permission bits on instead.
   mode_t create_mode = 0666;
   bool keep_mode = true;
+  // Whether a failure to remove the backup after the commit is reported ([remove_backup])
+  // or only attempted, for callers whose answer is the new contents being in place.
+  bool report_backup_removal = true;
   ReplaceTexts texts;
 };
 
@@ -95,7 +98,7 @@ inline constexpr std::string_view kNotAPlainName = "not a plain file name";
 //     are refused, the rename is renameat2 with RENAME_NOREPLACE, so a target made
 //     since step 2 is never overwritten ([replace] + the EEXIST text). On failure the
 //     target holds what it held; a backup is dropped; the reply is [replace] + {}.
-//  8. Remove the backup: [remove_backup].
+//  8. Remove the backup: [remove_backup], unless its removal is not to be reported.
 //  9. Flush the folder, so that the rename survives a power loss: [flush_folder].
 // Invariants: the target holds either its previous or its new contents at every
 // moment; a failure before step 7 leaves it unchanged, one after it reports that the

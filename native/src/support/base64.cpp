@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vw {
 namespace {
@@ -18,6 +19,17 @@ constexpr std::array<std::int8_t, 256> kValues = [] {
     values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return values;
 }();
+
+// The refusal of the first character from `from` on that is not in the alphabet ("="
+// is not); the caller knows that one follows.
+Error refusal_in(std::string_view text, size_t from) {
+  size_t i = from;
+  while (kValues[static_cast<unsigned char>(text[i])] != kNotInAlphabet) ++i;
+  if (text[i] == '=')
+    return make_error("Base64 text has '=' before the end, at offset " + std::to_string(i));
+  return make_error("Base64 text has a character outside the alphabet at offset " +
+                    std::to_string(i));
+}
 
 }  // namespace
 
@@ -64,28 +76,38 @@ Result<std::string> base64_decode(std::string_view text, std::size_t max_decoded
                       " bytes, more than the limit of " + std::to_string(max_decoded_size));
   }
 
-  std::string out;
-  out.reserve(decoded_size);
-  std::uint32_t bits = 0;
-  int bit_count = 0;
+  // Four characters make three bytes; a group holding anything outside the alphabet
+  // (also an early "=") is read again one character at a time for the exact refusal.
+  std::string out(decoded_size, '\0');
+  char* to = out.data();
   const size_t data_size = text.size() - padding;
-  for (size_t i = 0; i < data_size; ++i) {
-    const char c = text[i];
-    if (c == '=') {
-      return make_error("Base64 text has '=' before the end, at offset " + std::to_string(i));
-    }
-    const std::int8_t value = kValues[static_cast<unsigned char>(c)];
-    if (value == kNotInAlphabet) {
-      return make_error("Base64 text has a character outside the alphabet at offset " +
-                        std::to_string(i));
-    }
-    bits = (bits << 6 | static_cast<std::uint32_t>(value)) & 0xfff;
-    bit_count += 6;
-    if (bit_count >= 8) {
-      bit_count -= 8;
-      out += static_cast<char>(bits >> bit_count);
-      bits &= (1u << bit_count) - 1;
-    }
+  const size_t whole = data_size / 4 * 4;
+  for (size_t i = 0; i < whole; i += 4) {
+    const std::int32_t a = kValues[static_cast<unsigned char>(text[i])];
+    const std::int32_t b = kValues[static_cast<unsigned char>(text[i + 1])];
+    const std::int32_t c = kValues[static_cast<unsigned char>(text[i + 2])];
+    const std::int32_t d = kValues[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) return refusal_in(text, i);
+    const std::uint32_t group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    *to++ = static_cast<char>(group >> 16);
+    *to++ = static_cast<char>(group >> 8);
+    *to++ = static_cast<char>(group);
+  }
+  // Two or three characters before the padding.
+  std::uint32_t bits = 0;
+  for (size_t i = whole; i < data_size; ++i) {
+    const std::int8_t value = kValues[static_cast<unsigned char>(text[i])];
+    if (value == kNotInAlphabet) return refusal_in(text, i);
+    bits = bits << 6 | static_cast<std::uint32_t>(value);
+  }
+  const size_t rest = data_size - whole;
+  if (rest == 3) {
+    *to++ = static_cast<char>(bits >> 10);
+    *to++ = static_cast<char>(bits >> 2);
+    bits &= 3;
+  } else if (rest == 2) {
+    *to++ = static_cast<char>(bits >> 4);
+    bits &= 15;
   }
   // Padding leaves 2 or 4 bits unused; an encoder writes them as zero, and accepting
   // others would let two texts decode to the same bytes.

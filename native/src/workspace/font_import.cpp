@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "workspace/single_file_import.h"
+#include "media/single_file_import.h"
 
 namespace vw::workspace {
 namespace {
@@ -15,16 +15,19 @@ bool font_content_ok(std::string_view /*extension*/, std::string_view bytes) {
   return is_loadable_font_signature(bytes);
 }
 
-constexpr ImportRules kFontRules{
+constexpr media::ImportRules kFontRules{
     .not_found = "Selected font does not exist or cannot be read",
-    .unsupported_type = "Unsupported font type. Choose a TTF or OTF file",
-    .extensions = kFontExtensions,
     .read_failed = "Could not read font: ",
     .empty = "The selected font is empty",
     .max_bytes = 50ull * 1024 * 1024,
     .too_large = "Font is larger than the 50 MB safety limit",
-    .content_ok = font_content_ok,
-    .bad_content = "The selected file is not a loadable TrueType or OpenType font",
+    .content =
+        media::SignatureRule{
+            .extensions = kFontExtensions,
+            .unsupported_type = "Unsupported font type. Choose a TTF or OTF file",
+            .content_ok = font_content_ok,
+            .bad_content = "The selected file is not a loadable TrueType or OpenType font",
+        },
     .name_prefix = "font-",
     .folder = "assets/fonts",
     .folder_failed = "Could not create font asset folder: ",
@@ -50,7 +53,8 @@ bool is_loadable_font_signature(std::string_view bytes) {
 
 Result<ImportedFont> import_project_font(std::string_view root, std::string_view source_path,
                                          Fs& fs) {
-  ASSIGN_OR_RETURN(ImportedCopy copy, import_single_file(fs, root, source_path, kFontRules));
+  ASSIGN_OR_RETURN(media::ImportedCopy copy,
+                   media::import_single_file(fs, root, source_path, kFontRules));
   return ImportedFont{std::move(copy.relative_path), std::move(copy.original_filename),
                       std::move(copy.display_name), "ebbet-hand-" + copy.id};
 }

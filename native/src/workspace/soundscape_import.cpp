@@ -4,23 +4,26 @@
 
 #include <array>
 
-#include "workspace/single_file_import.h"
+#include "media/single_file_import.h"
 
 namespace vw::workspace {
 namespace {
 
 constexpr std::array<std::string_view, 3> kAudioExtensions = {"mp3", "wav", "ogg"};
 
-constexpr ImportRules kAudioRules{
+constexpr media::ImportRules kAudioRules{
     .not_found = "Selected audio file does not exist or cannot be read",
-    .unsupported_type = "Unsupported audio type. Choose an MP3, WAV, or OGG file",
-    .extensions = kAudioExtensions,
     .read_failed = "Could not read audio file: ",
     .empty = "The selected audio file is empty",
     .max_bytes = 100ull * 1024 * 1024,
     .too_large = "Audio file is larger than the 100 MB safety limit",
-    .content_ok = is_supported_audio,
-    .bad_content = "The selected file is not a valid supported audio file",
+    .content =
+        media::SignatureRule{
+            .extensions = kAudioExtensions,
+            .unsupported_type = "Unsupported audio type. Choose an MP3, WAV, or OGG file",
+            .content_ok = is_supported_audio,
+            .bad_content = "The selected file is not a valid supported audio file",
+        },
     .name_prefix = "soundscape-",
     .folder = "assets/audio",
     .folder_failed = "Could not create audio asset folder: ",
@@ -51,7 +54,8 @@ bool is_supported_audio(std::string_view extension, std::string_view bytes) {
 
 Result<ImportedSoundscape> import_project_soundscape(std::string_view root,
                                                      std::string_view source_path, Fs& fs) {
-  ASSIGN_OR_RETURN(ImportedCopy copy, import_single_file(fs, root, source_path, kAudioRules));
+  ASSIGN_OR_RETURN(media::ImportedCopy copy,
+                   media::import_single_file(fs, root, source_path, kAudioRules));
   return ImportedSoundscape{std::move(copy.relative_path), std::move(copy.original_filename),
                             std::move(copy.display_name)};
 }

@@ -10,5 +10,6 @@ export type { ConfirmOptions, MessageKind } from "./modals";
 export { closeWindow, isFullscreen, setFullscreen } from "./nativeWindow";
 export { setWindowCloseHandler } from "./windowClose";
 export { openPath } from "./opener";
+export { joinExportPath, writeExportBinary } from "./exportWrite";
 export { fileProtocolAddress } from "./fileProtocol";
 export { mountRoot } from "./mount";

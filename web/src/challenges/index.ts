@@ -25,3 +25,4 @@ export { reconcileChallenge, reconcileChallenges } from "./reconcile";
 export type { ScenesToReconcile } from "./reconcile";
 export { appendLedgerEntry, recordUnitRecounts } from "./ledger";
 export { recountSceneUnits, registerNewSceneUnit } from "./units";
+export { SnapshotMoment, restoreProjectSnapshot, snapshotForChallenge, verifyProjectSnapshot } from "./snapshots";

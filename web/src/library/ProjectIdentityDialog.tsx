@@ -2,6 +2,7 @@
 // goes to the manifest at once and is saved by the autosave.
 import type { CSSProperties } from "react";
 import { projectFileUrl, useProjectStore, type ProjectIdentity } from "../project";
+import { importProjectEmblem } from "./identityActions";
 import "./identity.css";
 
 type Props = { onClose(): void };
@@ -119,10 +120,9 @@ export function ProjectIdentityDialog({ onClose }: Props) {
               </p>
             </fieldset>
             <div className="identity-emblem-actions">
-              <button type="button" disabled title="Emblem import is not available yet: it arrives with the media library.">
+              <button type="button" onClick={() => void importProjectEmblem()}>
                 Import emblem…
               </button>
-              <span className="identity-note">Emblem import is not available yet: it arrives with the media library.</span>
               {identity.emblemPath !== undefined && (
                 <button type="button" onClick={removeEmblem}>
                   Remove emblem reference

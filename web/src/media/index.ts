@@ -1,4 +1,5 @@
-// The media folder's public door: the image record and the native media commands.
+// The media folder's public door: the image record, the native media commands and the
+// single-picture imports.
 export { ProjectRelativePath, mediaAssetSchema } from "./mediaAsset";
 export type { MediaAsset, MediaAssets, MediaInspection } from "./mediaAsset";
 export {
@@ -11,3 +12,5 @@ export {
   replaceProjectImage,
 } from "./commands";
 export type { ImportedImage } from "./commands";
+export { importEmblem, importPaperTexture } from "./assetImports";
+export type { ImportedIdentityImage, ImportedPaperTexture } from "./assetImports";

@@ -2,7 +2,7 @@
 // scenes and optional records, and check the manuscript. Older layouts are read as
 // they are and handed to the migration.
 import { errorText } from "../app";
-import { ChallengeLoadError, loadChallengeCollection, reconcileChallenges } from "../challenges";
+import { ChallengeLoadError, kChallengeCollectionPath, loadChallengeCollection, reconcileChallenges } from "../challenges";
 import {
   failure,
   nativeProjectCommands,
@@ -12,7 +12,7 @@ import {
   tryParseJson,
   type ProjectCommands,
 } from "../records";
-import { Chapter, chapterPath } from "./chapter";
+import { chapterPath, readChapter } from "./chapter";
 import {
   kAbsentRecord,
   kHeldRecordFiles,
@@ -110,6 +110,29 @@ async function settleRead<T>(text: Promise<string>, index: number, handle: (text
     throw failure(cause);
   }
   return handle(value, index);
+}
+
+/**
+ * `commands` with the reads of `paths` started now, each handed out once to the
+ * first call that asks for it; every other call goes to `commands`. The records read
+ * after the manuscript then cross with its first reads instead of after its last.
+ */
+function withEarlyReads(commands: ProjectCommands, root: string, paths: readonly string[]): ProjectCommands {
+  const early = new Map<string, Promise<string>>();
+  for (const path of paths) {
+    const text = commands.readProjectFile(root, path);
+    text.catch(() => undefined); // a read nobody asks for, when the opening stops first
+    early.set(path, text);
+  }
+  return {
+    ...commands,
+    readProjectFile(at, path) {
+      const text = at === root ? early.get(path) : undefined;
+      if (text === undefined) return commands.readProjectFile(at, path);
+      early.delete(path);
+      return text;
+    },
+  };
 }
 
 /** The ids of the scenes to read: the loose ones, then each chapter's in chapter order. */
@@ -256,10 +279,11 @@ async function readChallenges(commands: ProjectCommands, root: string, scenes: P
   }
 }
 
-async function loadCurrent(commands: ProjectCommands, root: string, manifestJson: unknown): Promise<ProjectLoadResult> {
+async function loadCurrent(given: ProjectCommands, root: string, manifestJson: unknown): Promise<ProjectLoadResult> {
   const manifest = validated(ProjectManifest, manifestJson);
+  const commands = withEarlyReads(given, root, [kSessionPath, ...Object.values(kHeldRecordFiles), kChallengeCollectionPath]);
   const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) =>
-    validated(Chapter, parseProjectJson(text)),
+    readChapter(parseProjectJson(text)),
   );
   const chapters = new Map(chapterList.map((chapter) => [chapter.id, chapter]));
   const sceneIds = [...manifest.manuscript.looseSceneOrder, ...chapterList.flatMap((chapter) => chapter.sceneOrder)];

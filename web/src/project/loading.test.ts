@@ -180,6 +180,17 @@ describe("opening a current project", () => {
     await expect(loadProject(root, commands)).rejects.toThrow(missingFileText("manuscript/scenes/scene-sc_001.json"));
   });
 
+  it("reads the session and the optional records with the first chapters, and sets nothing aside when a scene stops it", async () => {
+    const commands = await currentProject();
+    commands.files.set(".vellumwick/session.json", "{ torn");
+    commands.files.set("manuscript/scenes/scene-sc_001.json", "{ torn");
+    await expect(loadProject(root, commands)).rejects.toThrow(SyntaxError);
+    const read = commands.calls.map((call) => call.args.relativePath);
+    expect(read).toContain(".vellumwick/session.json");
+    expect(read.indexOf(".vellumwick/session.json")).toBeLessThan(read.indexOf("manuscript/scenes/scene-sc_001.json"));
+    expect(commands.commandNames().filter((name) => name !== "read_project_file" && name !== "recover_project_transactions")).toEqual([]);
+  });
+
   it("reports the first failing scene in order and starts no reads far past it", async () => {
     const ids = Array.from({ length: 400 }, (_, i) => `sc_${i}`);
     const commands = await currentProject((graph) => ids.forEach((id) => addScene(graph, id, "ch_001")));

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { kMaxDocumentDepth } from "../document";
 import { readScene, Scene } from "./scene";
+import { outcome, recordVariants } from "./testing";
 import { validated } from "./validation";
 
 const at = "2025-03-01T09:30:00.000Z";
@@ -34,34 +35,7 @@ function record(): Record<string, unknown> {
   };
 }
 
-/** Every path to a value inside `value`, objects and lists alike. */
-function paths(value: unknown, at: Array<string | number> = []): Array<Array<string | number>> {
-  if (value === null || typeof value !== "object") return [at];
-  const keys = Array.isArray(value) ? value.map((_, index) => index) : Object.keys(value);
-  return [at, ...keys.flatMap((key) => paths((value as Record<string | number, unknown>)[key], [...at, key]))];
-}
-
-function edited(path: Array<string | number>, change: (holder: Record<string | number, unknown>, key: string | number) => void) {
-  const copy = structuredClone(record());
-  let holder = copy as Record<string | number, unknown>;
-  for (const key of path.slice(0, -1)) holder = holder[key] as Record<string | number, unknown>;
-  change(holder, path.at(-1)!);
-  return copy;
-}
-
 const replacements: unknown[] = [undefined, null, "", "x", 0, -1, 1.5, true, [], {}, ["img_1"], { type: "doc" }, "2025-02-30T00:00Z"];
-
-/** The base record with one value deleted, replaced or given a neighbour, at every place in it. */
-function variants(): unknown[] {
-  const out: unknown[] = [record()];
-  for (const path of paths(record())) {
-    if (path.length === 0) continue;
-    out.push(edited(path, (holder, key) => void (Array.isArray(holder) ? holder.splice(Number(key), 1) : delete holder[key])));
-    for (const value of replacements) out.push(edited(path, (holder, key) => void (holder[key] = value)));
-    out.push(edited([...path.slice(0, -1), "extra"], (holder, key) => void (Array.isArray(holder) ? holder.push(1) : (holder[key] = 1))));
-  }
-  return out;
-}
 
 function deepDocument(levels: number) {
   let node: Record<string, unknown> = { type: "text", text: "x" };
@@ -69,17 +43,9 @@ function deepDocument(levels: number) {
   return node;
 }
 
-const outcome = (read: () => unknown) => {
-  try {
-    return { value: read() };
-  } catch (cause) {
-    return { error: (cause as Error).message };
-  }
-};
-
 describe("reading a scene record", () => {
   it("reads every variant of a record exactly as the schema does, value and error alike", () => {
-    const all = variants();
+    const all = recordVariants(record(), replacements);
     expect(all.length).toBeGreaterThan(500);
     for (const json of all) {
       expect(outcome(() => readScene(structuredClone(json)))).toEqual(outcome(() => validated(Scene, structuredClone(json))));

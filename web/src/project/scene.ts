@@ -1,7 +1,8 @@
 // One scene record: its document, statistics and links.
 import { z } from "zod";
 import { hasOnlyKeys, isObject, isPlainRichTextNode, newSceneDocument, RichTextDocument, RichTextNode } from "../document";
-import { IsoTimestamp, isIsoTimestamp, isUniqueIdList, UniqueIdList } from "../records";
+import { IsoTimestamp, isUniqueIdList, UniqueIdList } from "../records";
+import { isCount, isNonEmptyString, isOptionalString, isStringList, isTimestamp } from "./plainValues";
 import { validated } from "./validation";
 
 export const SceneStatus = z.enum(["idea", "draft", "revised", "final"]);
@@ -61,15 +62,6 @@ const kWorldKeys = new Set(kWorldKeyList);
 const kStatisticsKeys = new Set(Object.keys(SceneStatistics.shape));
 const kSceneStatuses = new Set<unknown>(SceneStatus.options);
 
-const isStringList = (value: unknown) => {
-  if (!Array.isArray(value)) return false;
-  for (let index = 0; index < value.length; index++) if (typeof value[index] !== "string") return false;
-  return true;
-};
-const isOptionalString = (value: unknown) => value === undefined || typeof value === "string";
-const isNonEmptyString = (value: unknown) => typeof value === "string" && value.length > 0;
-const isCount = (value: unknown) => Number.isSafeInteger(value) && (value as number) >= 0;
-const isTimestamp = (value: unknown) => typeof value === "string" && isIsoTimestamp(value);
 const isDocument = (value: unknown) => isPlainRichTextNode(value) && value.type === "doc";
 
 /**

@@ -6,6 +6,7 @@ import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../edito
 import { HandwritingFontSection } from "../imports";
 import type { RichTextNode } from "../../document";
 import { NotAvailableYet } from "../placeholder";
+import { ExportWorkspace } from "../../export";
 
 type Props = {
   graph: ProjectGraph;
@@ -25,8 +26,10 @@ const kLaterViews: Partial<Record<WorkspaceMode, string>> = {
   archive: "The Story World archive",
   world: "The Story World",
   design: "Book design",
-  export: "Export",
 };
+
+// The designed pages and blocks come with pagination; until then the export screen has none.
+const kNoPages: readonly unknown[] = [];
 
 // Memoised: it reads only the selection, which typing leaves empty.
 const DeskThreads = memo(function DeskThreads({ selectionText, onMode }: Pick<Props, "selectionText" | "onMode">) {
@@ -84,6 +87,13 @@ export function MainView({ graph, scene, paragraphFocus, handwritingFont, select
           </span>
         </div>
         <NotAvailableYet name="The Open Book" />
+      </div>
+    );
+  }
+  if (mode === "export") {
+    return (
+      <div className="main-view">
+        <ExportWorkspace graph={graph} pages={kNoPages} blocks={kNoPages} />
       </div>
     );
   }

@@ -1,19 +1,21 @@
-// The steps every single-file import shares (fonts, soundscapes and the like): the
-// source checked and read within its bound, the content judged, and a new copy under
-// a random name flushed into the project.
-#include "workspace/single_file_import.h"
+// The steps every single-file import shares (fonts, soundscapes, pictures): the source
+// checked and read within its bound, the content judged, and a new copy under a random
+// name flushed into the project.
+#include "media/single_file_import.h"
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <optional>
 
+#include "media/image.h"
+#include "media/image_format.h"
 #include "project/folders.h"
 #include "project/paths.h"
 #include "support/random_id.h"
 #include "support/utf8.h"
 
-namespace vw::workspace {
+namespace vw::media {
 namespace {
 
 Error with_reason(std::string_view prefix, const std::string& reason) {
@@ -52,6 +54,34 @@ Status write_new_file(Fs& fs, int dir, const std::string& name, std::string_view
   return {};
 }
 
+// What a picture's check leaves for the copy and the answer.
+struct CheckedImage {
+  std::string_view extension;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+Result<CheckedImage> check_image(std::string_view source_path, std::string_view bytes,
+                                 const ImageRule& rule) {
+  ASSIGN_OR_RETURN(ImageFormat format, detect_image_format(source_path, bytes));
+  bool sides_refused = false;
+  auto sides = [&](std::uint32_t width, std::uint32_t height) -> Status {
+    auto within = [&](std::uint32_t side) {
+      return side >= rule.min_side && side <= rule.max_side;
+    };
+    if (within(width) && within(height)) return {};
+    sides_refused = true;
+    return make_error(std::string(rule.bad_dimensions));
+  };
+  // Only the sides are kept: the pixels go as soon as they have proved the file whole.
+  auto image = decode_image(bytes, sides);
+  if (!image.ok()) {
+    if (sides_refused) return std::move(image).take_error();
+    return with_reason(rule.decode_failed, image.error());
+  }
+  return CheckedImage{format.extension, image.value().width, image.value().height};
+}
+
 }  // namespace
 
 std::string display_name_from_file_stem(std::string_view file_name) {
@@ -75,12 +105,16 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root, std::stri
   }
   const std::string_view file_name = source_path.substr(source_path.rfind('/') + 1);
 
-  // 2. The extension.
-  std::optional<std::size_t> dot = extension_dot(file_name);
-  const std::string extension = dot ? ascii_lower(file_name.substr(*dot + 1)) : std::string();
-  if (!dot || std::find(rules.extensions.begin(), rules.extensions.end(), extension) ==
-                  rules.extensions.end()) {
-    return make_error(std::string(rules.unsupported_type));
+  // 2. The extension, for a file whose name announces its format.
+  const auto* by_signature = std::get_if<SignatureRule>(&rules.content);
+  std::string extension;
+  if (by_signature != nullptr) {
+    std::optional<std::size_t> dot = extension_dot(file_name);
+    if (dot) extension = ascii_lower(file_name.substr(*dot + 1));
+    if (!dot || std::find(by_signature->extensions.begin(), by_signature->extensions.end(),
+                          extension) == by_signature->extensions.end()) {
+      return make_error(std::string(by_signature->unsupported_type));
+    }
   }
 
   // 3-5. Open, judge the size before reading, read. Should the path have become a FIFO
@@ -97,7 +131,14 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root, std::stri
   if (bytes.empty()) return make_error(std::string(rules.empty));
 
   // 6. The content.
-  if (!rules.content_ok(extension, bytes)) return make_error(std::string(rules.bad_content));
+  CheckedImage picture;
+  if (by_signature != nullptr) {
+    if (!by_signature->content_ok(extension, bytes))
+      return make_error(std::string(by_signature->bad_content));
+  } else {
+    ASSIGN_OR_RETURN(picture, check_image(source_path, bytes, std::get<ImageRule>(rules.content)));
+    extension = std::string(picture.extension);
+  }
 
   // 7-8. The new name inside the project.
   ASSIGN_OR_RETURN(std::string id, random_uuid_hex());
@@ -111,8 +152,10 @@ Result<ImportedCopy> import_single_file(Fs& fs, std::string_view root, std::stri
   Status copied = write_new_file(fs, folder.value().get(), target.parts.back(), bytes);
   if (!copied.ok()) return with_reason(rules.copy_failed, copied.error());
 
-  return ImportedCopy{std::move(id), relative, lossy_utf8(file_name),
-                      lossy_utf8(display_name_from_file_stem(file_name))};
+  return ImportedCopy{std::move(id),         relative,
+                      lossy_utf8(file_name), lossy_utf8(display_name_from_file_stem(file_name)),
+                      bytes.size(),          picture.width,
+                      picture.height};
 }
 
-}  // namespace vw::workspace
+}  // namespace vw::media

@@ -1,0 +1,2 @@
+// The export folder's public door: the export screen.
+export { ExportWorkspace } from "./ExportWorkspace";
