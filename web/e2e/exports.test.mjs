@@ -12,7 +12,7 @@ import MarkdownIt from "markdown-it";
 import mammoth from "mammoth";
 
 import { useBrowserFixture } from "./fixture.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const app = useBrowserFixture({ prompts: true, screenshots: true, fresh: true });
 
@@ -26,6 +26,7 @@ const paragraph = (...content) => ({ type: "paragraph", content: content.map((pi
 async function passGreeting() {
   await app.page.getByRole("button", { name: "Continue writing" }).click();
   await app.page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  await leaveStudy(app.page);
 }
 
 /**
@@ -73,8 +74,8 @@ async function openBook(title, chapters, { image = false } = {}) {
   }
   await app.host.control("/test/dialogs", { answers: [folder] });
   await app.page.getByRole("button", { name: "Open another book" }).click();
-  await app.page.locator(".app-header-project", { hasText: title }).waitFor();
   await passGreeting();
+  await app.page.locator(".app-header-project", { hasText: title }).waitFor();
   await app.page.getByRole("button", { name: "Export", exact: true }).click();
   await app.page.locator(".export-workspace").waitFor();
   return folder;

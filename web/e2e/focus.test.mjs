@@ -7,7 +7,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { launchBrowser, openApp } from "./harness.mjs";
-import { answerPrompts, beginBook as beginBookIn, readJson } from "./pageSteps.mjs";
+import { answerPrompts, beginBook as beginBookIn, leaveStudy, readJson } from "./pageSteps.mjs";
 
 const kPreferencesKey = "vellumwick-writing-preferences";
 
@@ -36,6 +36,7 @@ const beginBook = async (target, title) => beginBookIn(target, app.host, app.pro
 
 async function dismissOpening(target) {
   await target.getByRole("dialog", { name: "Project opening" }).getByRole("button", { name: "Continue writing" }).click();
+  await leaveStudy(target);
 }
 
 const popover = (target = app.page) => target.getByRole("dialog", { name: "Write by Wickglass settings" });
@@ -309,6 +310,7 @@ describe("writing sessions", () => {
     await opening.getByText("No previous writing-session history is available yet.").waitFor();
     assert.equal(await opening.getByLabel("Show this when opening projects").isChecked(), true);
     await opening.getByRole("button", { name: "Dismiss opening" }).click();
+    await leaveStudy(app.page);
 
     await app.page.click(".draft-editor");
     await app.page.keyboard.type("One two three four five.");
@@ -341,7 +343,7 @@ describe("writing sessions", () => {
     await app.page.locator(".library-book-face").first().click();
     const again = app.page.getByRole("dialog", { name: "Project opening" });
     await again.waitFor();
-    const sceneTitle = await app.page.locator(".active-scene-title").textContent();
+    const sceneTitle = await app.page.locator(".study-sheet-title").textContent();
     assert.equal(await again.locator("p").nth(1).innerText(), `You last wrote in ${sceneTitle}.`);
     assert.equal(await again.locator("p strong").first().textContent(), sceneTitle);
     await again.getByText("Previous session: 1 minute, net +5 words.").waitFor();
@@ -349,10 +351,12 @@ describe("writing sessions", () => {
     await again.getByLabel("Show this when opening projects").uncheck();
     assert.equal(await again.count(), 1);
     await again.getByRole("button", { name: "Continue writing" }).click();
+    await leaveStudy(app.page);
     await app.page.getByRole("button", { name: "Close", exact: true }).click();
     await app.page.waitForSelector(".library");
     assert.equal((await readJson(folder, ".vellumwick/session.json")).completedSessionCount, 2);
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.waitForSelector(".draft-editor");
     assert.equal(await app.page.getByRole("dialog", { name: "Project opening" }).count(), 0);
   });

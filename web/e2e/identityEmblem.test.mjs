@@ -9,7 +9,7 @@ import { deflateSync } from "node:zlib";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook, readJson, until } from "./pageSteps.mjs";
+import { beginBook, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const app = useBrowserFixture({ prompts: true, fresh: true });
 
@@ -62,6 +62,7 @@ describe("project emblem", () => {
   it("imports an emblem from the identity dialog, shows it and saves its path", async () => {
     const folder = await beginBook(app.page, app.host, app.promptAnswers, { folder: await app.folders.make("vw-e2e-emblem-"), title: "Harbour Lights" });
     await app.page.getByRole("button", { name: "Continue writing" }).click();
+    await leaveStudy(app.page);
     const picked = path.join(await app.folders.make("vw-e2e-emblem-pick-"), "Harbour crest.jpeg");
     const picture = gradientPng(24, 16);
     // The name says JPEG; the content is a PNG, and the copy is named by its content.

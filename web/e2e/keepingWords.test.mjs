@@ -7,7 +7,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const scenePath = "manuscript/scenes/scene-sc_001.json";
 
@@ -17,6 +17,7 @@ async function beginBook(title) {
   const folder = await beginBookIn(app.page, app.host, app.promptAnswers, { folder: await app.folders.make("vw-e2e-words-"), title });
   await app.page.getByRole("button", { name: "Continue writing" }).click();
   await app.page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  await leaveStudy(app.page);
   return folder;
 }
 
@@ -79,8 +80,8 @@ describe("switching books keeps what was typed during the switch", () => {
     await watchAcceptedText();
     await app.page.getByRole("button", { name: "Open", exact: true }).click();
     await app.page.click(".draft-editor");
-    const header = app.page.locator(".app-header-project");
-    const typed = await typeUntil(async () => (await header.textContent()) === "Slow Book");
+    // The opened book shows the Study, in place of the shell that was typed into.
+    const typed = await typeUntil(async () => (await app.page.locator(".study-workspace").count()) > 0);
     await app.host.control("/test/delay", { command: "read_project_file", ms: 0 });
     const accepted = await acceptedText();
     assert.ok(accepted.length >= 5, `the editor took ${JSON.stringify(accepted)} of ${typed} letters during the opening`);

@@ -8,7 +8,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook as beginBookIn, hashes, logUntilNow as logNow, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, hashes, leaveStudy, logUntilNow as logNow, readJson, until } from "./pageSteps.mjs";
 
 const kRecentKey = "vellumwick-recent-projects-v1";
 const scenePath = (id) => `manuscript/scenes/scene-${id}.json`;
@@ -35,6 +35,7 @@ async function beginBook(title, author = "") {
 async function passGreeting() {
   await app.page.getByRole("button", { name: "Continue writing" }).click();
   await app.page.getByRole("dialog", { name: "Project opening" }).waitFor({ state: "detached" });
+  await leaveStudy(app.page);
 }
 
 const saveStatus = () => app.page.locator(".save-status").getAttribute("data-status");
@@ -244,16 +245,16 @@ describe("the library", () => {
       await app.host.control("/test/dialogs", { answers: [folder] });
       const button = n === 1 ? app.page.getByRole("button", { name: "Open another book" }) : app.page.getByRole("button", { name: "Open", exact: true });
       await button.click();
-      await app.page.locator(".app-header-project", { hasText: `Copy ${n}` }).waitFor();
       await passGreeting();
+      await app.page.locator(".app-header-project", { hasText: `Copy ${n}` }).waitFor();
     }
     await app.page.getByRole("button", { name: "Close", exact: true }).click();
     await app.page.waitForSelector(".library");
     const titles = () => app.page.locator(".library-book-title").allTextContents();
     assert.deepEqual(await titles(), ["Copy 9", "Copy 8", "Copy 7", "Copy 6", "Copy 5", "Copy 4", "Copy 3", "Copy 2"]);
     await app.page.locator(".library-book-face", { hasText: "Copy 4" }).click();
-    await app.page.locator(".app-header-project", { hasText: "Copy 4" }).waitFor();
     await passGreeting();
+    await app.page.locator(".app-header-project", { hasText: "Copy 4" }).waitFor();
     await app.page.getByRole("button", { name: "Close", exact: true }).click();
     await app.page.waitForSelector(".library");
     assert.deepEqual(await titles(), ["Copy 4", "Copy 9", "Copy 8", "Copy 7", "Copy 6", "Copy 5", "Copy 3", "Copy 2"]);
@@ -294,7 +295,7 @@ describe("the library", () => {
     await app.page.getByRole("button", { name: "More actions for Fragile Book" }).click();
     await app.host.control("/test/dialogs", { answers: [folder] });
     await app.page.getByRole("menuitem", { name: "Locate project" }).click();
-    await app.page.waitForSelector(".app-header");
+    await app.page.waitForSelector(".study-workspace");
     await passGreeting();
     const stored = await app.page.evaluate((key) => JSON.parse(localStorage.getItem(key)), kRecentKey);
     assert.deepEqual(stored.map((entry) => [entry.path, entry.missing]), [[folder, false]]);

@@ -7,7 +7,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf, openApp, startHost } from "./harness.mjs";
-import { beginBook as beginBookIn, logUntilNow as logNow, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, logUntilNow as logNow, readJson, until } from "./pageSteps.mjs";
 
 // The status bar's figures follow the browser's locale; these tests read them in en-US.
 process.env.LANG = "en_US.UTF-8";
@@ -77,6 +77,7 @@ async function openLaidOut(title, layout) {
   await app.page.waitForSelector(".library");
   await layOut(folder, layout);
   await app.page.locator(".library-book-face").first().click();
+  await leaveStudy(app.page);
   await app.page.waitForSelector(".navigator-content");
   await app.host.control("/test/reset", {});
   return folder;
@@ -338,6 +339,7 @@ describe("undoing a deletion", () => {
     await app.page.getByRole("button", { name: "Close", exact: true }).click();
     await app.page.waitForSelector(".library");
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.locator(".undo-delete").click();
     await app.page.locator(".undo-delete").waitFor({ state: "detached" });
     await until("saved", async () => (await saveStatus()) === "saved");
@@ -402,6 +404,7 @@ describe("the folio", () => {
     await app.page.getByRole("button", { name: "Close", exact: true }).click();
     await app.page.waitForSelector(".library");
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.locator(".folio-tabs button", { hasText: "notes" }).click();
     assert.equal(await app.page.getByLabel("Scene notes").inputValue(), "first line\nsecond line");
   });
@@ -415,6 +418,7 @@ describe("the folio", () => {
     scene.notes = { type: "doc", content: [paragraph("one"), paragraph("two"), paragraph("three")] };
     await writeFile(path.join(folder, scenePath("sc_a1")), JSON.stringify(scene, null, 2));
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.locator(".folio-tabs button", { hasText: "notes" }).click();
     const notes = app.page.getByLabel("Scene notes");
     assert.equal(await notes.inputValue(), "one\ntwo\nthree");
@@ -482,6 +486,7 @@ describe("a crash between a deletion and its save", () => {
     await openApp(app.page, app.host);
     await app.host.control("/test/dialogs", { answers: [folder] });
     await app.page.getByRole("button", { name: "Open another book" }).click();
+    await leaveStudy(app.page);
     await app.page.waitForSelector(".navigator-content");
     assert.equal(await sceneRow("Inn").count(), 1);
     assert.deepEqual((await readJson(folder, chapterPath("ch_a"))).sceneOrder, ["sc_a1", "sc_a2", "sc_a3"]);

@@ -46,14 +46,23 @@ export async function freshStart(page, host, stored = {}) {
 
 /**
  * Begins a new book in `folder` through the library's button, the prompts and the
- * folder dialog, and waits until the workspace shows `shown`.
+ * folder dialog. Every opening lands in the Study: with `shown` a selector outside the
+ * Study, it then returns to the workspace and waits until that shows.
  */
-export async function beginBook(page, host, answers, { folder, title, author = "", shown = ".app-header" }) {
+export async function beginBook(page, host, answers, { folder, title, author = "", shown = ".study-workspace" }) {
   await host.control("/test/dialogs", { answers: [folder] });
   answers.push(title, author, "English");
   await page.getByRole("button", { name: "Begin a new book" }).first().click();
+  await page.waitForSelector(".study-workspace");
+  if (!shown.startsWith(".study")) await leaveStudy(page);
   await page.waitForSelector(shown);
   return folder;
+}
+
+/** From the Study (every opening shows it first) to the workspace shell, by its "Return to workspace". */
+export async function leaveStudy(page) {
+  await page.locator(".study-workspace").getByRole("button", { name: "Return to workspace" }).click();
+  await page.waitForSelector(".app-header");
 }
 
 /** A command marker: commands run in arrival order, so every call asked for before it is logged before it. */

@@ -11,7 +11,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { openApp } from "./harness.mjs";
-import { beginBook, readJson } from "./pageSteps.mjs";
+import { beginBook, leaveStudy, readJson } from "./pageSteps.mjs";
 
 const kSizes = [
   [1366, 768],
@@ -94,6 +94,7 @@ async function openLongBook(active) {
   await write(".vellumwick/session.json", { ...session, activeSceneId: active, expandedChapterIds: chapters.map(([id]) => id) });
 
   await app.page.locator(".library-book-face").first().click();
+  await leaveStudy(app.page);
   await app.page.waitForSelector(".draft-editor");
   return folder;
 }

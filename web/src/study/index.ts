@@ -76,3 +76,9 @@ export { defaultVariantImage } from "./studyConversion";
 export { installedStudyFileUrl, installedStudyToRoomTemplate, loadInstalledRoomTemplates } from "./installedStudies";
 export { kRoomTemplateRegistryAddress, loadRoomTemplateRegistry, resolveRoomTemplate } from "./roomTemplateRegistry";
 export type { ResolvedRoomTemplate } from "./roomTemplateRegistry";
+// The Study screen.
+export { StudyWorkspace, kChairFocusDelayMs } from "./StudyWorkspace";
+export type { StudyFeatureExit, StudyWorkspaceProps } from "./StudyWorkspace";
+export { kLooseScenesEntryId } from "./studyOutline";
+export type { StudyOutlineEntry } from "./studyOutline";
+export type { HotspotHintsSetting } from "./StudyTopBar";

@@ -8,7 +8,7 @@ import { closeProject } from "./session";
 import { addScene } from "./navigator";
 import { MeasurementHost, usePagination } from "./openBook";
 import { NotAvailableYet } from "./placeholder";
-import { FailureBanner, NoScenesCard, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
+import { FailureBanner, NoScenesCard, StudyHome, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
 
 export function App() {
   const { readerOn, toggleReader } = useReader();
@@ -31,14 +31,14 @@ function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
   useWindowCloseGuard();
   const graph = useProjectStore((state) => state.graph);
   const error = useProjectStore((state) => state.error);
-  const { setStudyHome } = useOpenedProject(graph);
+  const { studyHome, setStudyHome } = useOpenedProject(graph);
   useShortcuts(readerOn, toggleReader);
-  useSoundscapeSync();
+  const activeId = graph?.session.activeSceneId;
+  const scene = activeId === undefined ? undefined : graph?.scenes.get(activeId);
+  useSoundscapeSync(scene !== undefined && !readerOn && studyHome);
   useMediaInspection();
 
   if (graph === null) return <Library />;
-  const activeId = graph.session.activeSceneId;
-  const scene = activeId === undefined ? undefined : graph.scenes.get(activeId);
   if (scene === undefined) {
     return <NoScenesCard onAddLooseScene={() => addScene()} onClose={() => void closeProject()} />;
   }
@@ -53,8 +53,7 @@ function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
       </main>
     );
   }
-  // The Study stands here while the Study-home flag is set; until the Study exists
-  // the shell takes its place, and the flag is kept as it would be.
+  if (studyHome) return <StudyHome graph={graph} scene={scene} onLeave={() => setStudyHome(false)} />;
   return (
     <WorkspaceShell
       graph={graph}

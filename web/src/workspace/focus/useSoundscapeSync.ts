@@ -8,14 +8,11 @@ import { loadImportedSoundscape } from "./importedSoundscape";
 import { soundscapeInUse } from "./soundscapes";
 import { stopSoundscape, syncSoundscape } from "./soundscapePlayer";
 
-/**
- * Syncs the player while a project is open. Focus mode is what makes the sound
- * active: the Study, which would also count, is not drawn by this build.
- */
-export function useSoundscapeSync(): void {
+/** Syncs the player while a project is open; focus mode and the Study make the sound active. */
+export function useSoundscapeSync(studyShown: boolean): void {
   const root = useProjectStore((state) => state.graph?.root ?? null);
   const imported = useProjectStore((state) => state.graph?.session.importedSoundscape);
-  const focusMode = useFocusStore((state) => state.wickglassActive);
+  const active = useFocusStore((state) => state.wickglassActive) || studyShown;
   const enabled = useFocusStore((state) => state.preferences.ambientSound);
   const volume = useFocusStore((state) => state.preferences.ambientVolume);
   const soundscapeId = useFocusStore((state) => state.preferences.soundscapeId);
@@ -29,7 +26,7 @@ export function useSoundscapeSync(): void {
     }
     const sync = () =>
       syncSoundscape(
-        focusMode,
+        active,
         enabled,
         volume,
         document.visibilityState === "hidden",
@@ -42,5 +39,5 @@ export function useSoundscapeSync(): void {
     sync();
     document.addEventListener("visibilitychange", sync);
     return () => document.removeEventListener("visibilitychange", sync);
-  }, [root, imported, loaded, focusMode, enabled, volume, soundscapeId, reduceMotion]);
+  }, [root, imported, loaded, active, enabled, volume, soundscapeId, reduceMotion]);
 }

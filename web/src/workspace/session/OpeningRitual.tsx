@@ -1,4 +1,5 @@
 // The greeting at each opening of a project: the last session, and the note left for next time.
+import { useEffect, useRef } from "react";
 import type { ProjectGraph } from "../../project";
 import { noteForNextTime } from "./openingNote";
 import { formatPlainNet, formatSessionDuration } from "./sessionDuration";
@@ -10,9 +11,30 @@ type Props = {
   showOnOpening: boolean;
   onShowOnOpening(show: boolean): void;
   onDismiss(): void;
+  /** In the Study only: "Open manuscript" closes the greeting and leaves for the shell; the greeting also closes by itself. */
+  onOpenManuscript?: () => void;
 };
 
-export function OpeningRitual({ graph, reduceMotion, showOnOpening, onShowOnOpening, onDismiss }: Props) {
+/** How long an untouched greeting stays in the Study. */
+export const kStudyGreetingMs = 6500;
+
+export function OpeningRitual({ graph, reduceMotion, showOnOpening, onShowOnOpening, onDismiss, onOpenManuscript }: Props) {
+  const inStudy = onOpenManuscript !== undefined;
+  const dismiss = useRef(onDismiss);
+  dismiss.current = onDismiss;
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(() => {
+    if (!inStudy) return;
+    timer.current = setTimeout(() => dismiss.current(), kStudyGreetingMs);
+    return () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    };
+  }, [inStudy]);
+  // A press or the focus inside keeps the greeting until the writer closes it.
+  const keep = () => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+  };
   const last = graph.session.lastWritingSession;
   const lastScene = last?.lastSceneId === undefined ? undefined : graph.scenes.get(last.lastSceneId);
   const note = noteForNextTime(graph.session.deskObjects.sessionNotes, graph.session.activeSceneId);
@@ -22,6 +44,8 @@ export function OpeningRitual({ graph, reduceMotion, showOnOpening, onShowOnOpen
         className={reduceMotion ? "session-ritual opening-ritual ritual-reduced-motion" : "session-ritual opening-ritual"}
         role="dialog"
         aria-label="Project opening"
+        onPointerDown={keep}
+        onFocus={keep}
       >
         <button type="button" className="ritual-dismiss" aria-label="Dismiss opening" onClick={onDismiss}>
           ×
@@ -56,6 +80,11 @@ export function OpeningRitual({ graph, reduceMotion, showOnOpening, onShowOnOpen
           <button type="button" onClick={onDismiss}>
             Continue writing
           </button>
+          {inStudy && (
+            <button type="button" onClick={onOpenManuscript}>
+              Open manuscript
+            </button>
+          )}
         </div>
       </div>
     </div>

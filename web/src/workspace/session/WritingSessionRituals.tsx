@@ -6,7 +6,8 @@ import { OpeningRitual } from "./OpeningRitual";
 import { closeProject } from "./sessionActions";
 import { useWritingSessionStore } from "./sessionStore";
 
-export function WritingSessionRituals() {
+/** `onOpenManuscript` is the Study's: given, the greeting offers "Open manuscript" and closes by itself. */
+export function WritingSessionRituals({ onOpenManuscript }: { onOpenManuscript?: () => void } = {}) {
   const graph = useProjectStore((state) => state.graph);
   const openingShown = useWritingSessionStore((state) => state.openingShown);
   const summary = useWritingSessionStore((state) => state.heldSummary);
@@ -23,6 +24,13 @@ export function WritingSessionRituals() {
           showOnOpening={showOnOpening}
           onShowOnOpening={(show) => useFocusStore.getState().updatePreferences({ openingRitual: show })}
           onDismiss={() => sessions.setOpeningShown(false)}
+          onOpenManuscript={
+            onOpenManuscript &&
+            (() => {
+              sessions.setOpeningShown(false);
+              onOpenManuscript();
+            })
+          }
         />
       )}
       {summary !== null && (
