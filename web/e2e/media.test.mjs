@@ -9,7 +9,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const scenePath = (id) => `manuscript/scenes/scene-${id}.json`;
 const chapterPath = (id) => `manuscript/chapters/chapter-${id}.json`;
@@ -88,6 +88,7 @@ async function closeProject() {
 
 async function reopen() {
   await app.page.locator(".library-book-face").first().click();
+  await leaveStudy(app.page);
   await app.page.waitForSelector(".navigator-content");
 }
 

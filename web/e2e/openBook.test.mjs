@@ -8,7 +8,7 @@ import path from "node:path";
 import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const scenePath = "manuscript/scenes/scene-sc_001.json";
 
@@ -38,6 +38,7 @@ async function openBookWith(title, paragraphs, extraFiles = {}) {
   await writeFile(path.join(folder, scenePath), JSON.stringify(scene, null, 2));
   for (const [relative, text] of Object.entries(extraFiles)) await writeFile(path.join(folder, relative), text);
   await app.page.locator(".library-book-face").first().click();
+  await leaveStudy(app.page);
   await app.page.waitForSelector(".navigator-content");
   return folder;
 }

@@ -9,7 +9,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { logOf } from "./harness.mjs";
-import { beginBook as beginBookIn, readJson, until } from "./pageSteps.mjs";
+import { beginBook as beginBookIn, leaveStudy, readJson, until } from "./pageSteps.mjs";
 
 const app = useBrowserFixture({
   prompts: true,
@@ -100,6 +100,7 @@ async function openWithWorld({ records, secondScene = false, sceneLists = {}, se
   const sessionFile = await readJson(folder, ".vellumwick/session.json");
   await write(folder, ".vellumwick/session.json", { ...sessionFile, ...session });
   await app.page.locator(".library-book-face").first().click();
+  await leaveStudy(app.page);
   await app.page.waitForSelector(".workspace-section");
   return folder;
 }
@@ -152,6 +153,7 @@ describe("the world index", () => {
     await writeFile(path.join(folder, kIndexPath), damaged);
     await app.host.control("/test/reset", {});
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.waitForSelector(".navigator-content");
     const aside = (await readdir(path.join(folder, "world"))).filter((name) => name.startsWith("world-index.damaged-"));
     assert.equal(aside.length, 1);
@@ -177,6 +179,7 @@ describe("creating", () => {
       summaries: { [earlier.id]: summaryOf(earlier) },
     });
     await app.page.locator(".library-book-face").first().click();
+    await leaveStudy(app.page);
     await app.page.waitForSelector(".navigator-content");
 
     await app.page.click(".draft-editor");
