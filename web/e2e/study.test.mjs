@@ -1,7 +1,7 @@
 // The Study as the home view of an opened project, in Chromium through the test host with
 // a controlled clock: day and night at their boundaries, the night's sound rule, the chair
 // and the writing view (typing that reaches the scene file, the save status words, a failed
-// save), the drawer and the scene keys, Escape, the focus's return, the calibration key,
+// save, the book's typography), the drawer and the scene keys, Escape, the focus's return, the calibration key,
 // the fallback badge and the way back to the workspace. Screenshots of day, night and the
 // writing view at both sizes land in build/test-results/screenshots/.
 import assert from "node:assert/strict";
@@ -184,6 +184,29 @@ describe("the Study", () => {
     await until("the scene file holds it", async () =>
       JSON.stringify((await readJson(folder, "manuscript/scenes/scene-sc_001.json")).content).includes("Kept to the last letter"),
     );
+  });
+
+  it("writes in the book's typography where its settings set one", async () => {
+    await startAt(at(12, 0));
+    const folder = await beginStudyBook();
+    await app.page.getByRole("button", { name: "Return to workspace" }).click();
+    await app.page.getByRole("button", { name: "Close", exact: true }).click();
+    await app.page.waitForSelector(".library");
+    const settings = await readJson(folder, "book/book-settings.json");
+    const typography = { ...settings.typography, bodyFont: "Courier New", bodySize: 22, lineHeight: 34 };
+    await writeFile(path.join(folder, "book/book-settings.json"), JSON.stringify({ ...settings, typography }, null, 2));
+    await app.page.locator(".library-book-face").first().click();
+    await study().waitFor();
+
+    await chair().click();
+    await app.page.locator(".study-writing").waitFor();
+    const shown = await app.page
+      .locator(".study-sheet .draft-editor")
+      .evaluate((editor) => {
+        const style = getComputedStyle(editor);
+        return { family: style.fontFamily, size: style.fontSize, lineHeight: style.lineHeight };
+      });
+    assert.deepEqual(shown, { family: '"Courier New", "Times New Roman", serif', size: "22px", lineHeight: "34px" });
   });
 
   it("opens the writing view from the chair by keyboard, and gives the focus back to the chair after leaving", async () => {

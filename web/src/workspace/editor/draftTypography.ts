@@ -14,17 +14,24 @@ export interface DraftTypography {
   headingFont: string;
 }
 
-/** The section's style properties for `typography`; none without it. */
+/** A text value only when it names something: an empty one sets nothing. */
+const named = (name: string, value: string): Record<string, string> => (value.trim() === "" ? {} : { [name]: value });
+
+/**
+ * The section's style properties for `typography`; none without it. The book's record
+ * may leave the text colour and the heading font empty: those properties are left
+ * out, so that the host's style sheet falls back to its own values.
+ */
 export function draftTypographyStyle(typography: DraftTypography | undefined): CSSProperties | undefined {
   if (typography === undefined) return undefined;
   return {
-    "--draft-body-font": typography.bodyFont,
+    ...named("--draft-body-font", typography.bodyFont),
     "--draft-body-size": `${typography.bodySize}px`,
     "--draft-line-height": `${typography.lineHeight}px`,
     "--draft-paragraph-spacing": `${typography.paragraphSpacing}px`,
     "--draft-first-line-indent": `${typography.firstLineIndent}px`,
     "--draft-alignment": typography.alignment,
-    "--draft-text-colour": typography.textColour,
-    "--draft-heading-font": typography.headingFont,
+    ...named("--draft-text-colour", typography.textColour),
+    ...named("--draft-heading-font", typography.headingFont),
   } as CSSProperties;
 }

@@ -74,13 +74,56 @@ export function updateAsset(asset: MediaAsset): void {
  */
 export async function importSingleImage(root: string): Promise<MediaAsset | null> {
   const [path] = await chooseImageFiles();
-  const graph = path === undefined ? null : graphAt(root);
-  if (path === undefined || graph === null) return null;
+  return path === undefined ? null : importPicked(root, path);
+}
+
+/** Imports `path` against the index as the store holds it; a duplicate resolves with the held record, silently. */
+async function importPicked(root: string, path: string): Promise<MediaAsset | null> {
+  const graph = graphAt(root);
+  if (graph === null) return null;
   const { asset, duplicate } = await importProjectImage(root, path, graph.media);
   const now = graphAt(root);
   if (now === null) return null;
   if (!duplicate) project().updateMedia(withAsset(now.media, asset));
   return asset;
+}
+
+/** Saves the open project; a failed save fails the import too, since its image is not on disk yet. */
+async function saveImport(): Promise<void> {
+  if (!(await project().flush())) throw project().error ?? "The project could not be saved";
+}
+
+/**
+ * Imports the first image picked for the book: a new record joins the index, a
+ * duplicate reuses the held one without a word. `placeInSelection`, given while a
+ * page or spread of the book is selected, places the image there before the project
+ * is saved. A failure (the import or the save) leaves the status line "failed" and
+ * the banner "Image import failed: {}"; the selection stays as it was.
+ */
+export async function importImageForPlacement(placeInSelection?: (mediaId: string) => void): Promise<void> {
+  const start = project().graph;
+  if (start === null) return;
+  const { root } = start;
+  const { setStatus } = useMediaImportStore.getState();
+  try {
+    setStatus("selecting");
+    const [path] = await chooseImageFiles();
+    if (path !== undefined) setStatus("processing");
+    // Nothing picked, or the project closed while the image came in.
+    const asset = path === undefined ? null : await importPicked(root, path);
+    if (asset === null) {
+      setStatus("idle");
+      return;
+    }
+    placeInSelection?.(asset.id);
+    setStatus("saving");
+    await saveImport();
+    setStatus("idle");
+  } catch (failure) {
+    const text = errorText(failure);
+    setStatus("failed", text);
+    project().setError(`Image import failed: ${text}`);
+  }
 }
 
 /**
@@ -114,8 +157,7 @@ export async function importImagesToScene(): Promise<void> {
       return;
     }
     setStatus("saving");
-    // A save that fails ends the import as failed too: its images are not on disk yet.
-    if (!(await project().flush())) throw project().error ?? "The project could not be saved";
+    await saveImport();
     setStatus("idle");
   } catch (failure) {
     const text = errorText(failure);

@@ -11,6 +11,7 @@ export {
   attachToActiveScene,
   detachFromActiveScene,
   ignoreUnindexedFiles,
+  importImageForPlacement,
   importImagesToScene,
   importSingleImage,
   moveActiveSceneImage,

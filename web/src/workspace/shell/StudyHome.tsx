@@ -53,6 +53,7 @@ export function StudyHome({ graph, scene, onLeave }: Props) {
             onChange={(document, counts) => project().updateContent(scene.id, document, counts)}
             paragraphFocus={wantsParagraphFocus(focusMode, preferences)}
             handwritingFont={handwritingFont}
+            typography={graph.bookSettings.typography}
             readOnly={editsHeld}
           />
         }
