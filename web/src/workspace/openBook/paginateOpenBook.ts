@@ -37,6 +37,11 @@ function applyLayoutDirectives(pages: BookPage[]): { pages: BookPage[]; warnings
   return { pages, warnings: [] };
 }
 
+type TaskYield = { scheduler?: { yield?: () => Promise<void> } };
+
+/** A new task of the page's thread, ahead of other waiting tasks, where the page can yield one; else at once. */
+const nextTask = (): Promise<void> => (globalThis as TaskYield).scheduler?.yield?.() ?? Promise.resolve();
+
 async function run(input: PaginationInput, host: () => HTMLElement | null, revision: PaginationRevision, current: number) {
   const started = performance.now();
   await document.fonts.ready;
@@ -45,6 +50,10 @@ async function run(input: PaginationInput, host: () => HTMLElement | null, revis
   const isCurrent = () => revision.isCurrent(current);
   const measured = await measureBlocks(input.blocks, element, isCurrent);
   if (measured === null) return;
+  // Measuring ends inside an animation frame, whose drawing follows in the same task:
+  // the layout and the publication run as a task of their own.
+  await nextTask();
+  if (!isCurrent()) return;
   const { graph } = input;
   const settings = graph.bookSettings;
   const filled = paginateBlocks(measured, { pageHeight: pageTextHeight(settings), sceneBreakHeight: kSceneBreakHeight });
