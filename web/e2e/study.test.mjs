@@ -215,6 +215,8 @@ describe("the Study", () => {
     await chair().focus();
     await app.page.keyboard.press("Enter");
     await app.page.locator(".study-writing").waitFor();
+    // The sheet's editor takes the focus at the next frame; only then does leaving hand it back.
+    await until("the editor has the focus", () => app.page.evaluate(() => document.activeElement?.closest(".study-sheet") != null));
     await app.page.keyboard.press("Escape");
     assert.equal(await app.page.locator(".study-writing").count(), 0);
     assert.equal(await writingView().getAttribute("aria-hidden"), "true");
