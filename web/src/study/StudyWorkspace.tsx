@@ -125,10 +125,18 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
     if (focusTimer.current !== null) clearTimeout(focusTimer.current);
   }, []);
 
-  // The writer can type as soon as the sheet opens.
+  // The writer can type as soon as the sheet opens. The editor's page may come a few
+  // frames after the sheet (the window's web view mounts it later than Chromium), so
+  // each frame looks again until it is there.
   useEffect(() => {
     if (!writing) return;
-    const frame = requestAnimationFrame(() => view.current?.querySelector<HTMLElement>(".study-sheet [contenteditable='true']")?.focus({ preventScroll: true }));
+    let frame = 0;
+    const focusPage = (framesLeft: number) => {
+      const page = view.current?.querySelector<HTMLElement>(".study-sheet [contenteditable='true']");
+      if (page) page.focus({ preventScroll: true });
+      else if (framesLeft > 0) frame = requestAnimationFrame(() => focusPage(framesLeft - 1));
+    };
+    frame = requestAnimationFrame(() => focusPage(60));
     return () => cancelAnimationFrame(frame);
   }, [writing]);
 
