@@ -296,9 +296,19 @@ describe("the Study", () => {
     await app.page.waitForSelector(".library");
     const session = await readJson(folder, ".vellumwick/session.json");
     await writeFile(path.join(folder, ".vellumwick/session.json"), JSON.stringify({ ...session, activeRoomTemplateId: "no-such-room" }, null, 2));
+    // The writer left the Study for the workspace: the next opening still goes straight
+    // to the Study, without building the workspace for a frame first.
+    await app.page.evaluate(() => {
+      window.__workspaceShown = false;
+      const isHeader = (node) => node instanceof Element && (node.matches(".app-header") || node.querySelector(".app-header") !== null);
+      new MutationObserver((records) => {
+        if (records.some((record) => [...record.addedNodes].some(isHeader))) window.__workspaceShown = true;
+      }).observe(document.body, { childList: true, subtree: true });
+    });
     await app.page.locator(".library-book-face").first().click();
     const badge = app.page.locator(".study-fallback-badge");
     await badge.waitFor();
+    assert.equal(await app.page.evaluate(() => window.__workspaceShown), false);
     assert.equal(await badge.textContent(), "Template fallback");
     assert.match(await badge.getAttribute("title"), /invalid or unavailable/);
 

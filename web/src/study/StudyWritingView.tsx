@@ -1,6 +1,6 @@
 // The writing view: the sheet of paper over the blurred room, with the manuscript
 // drawer, the scene editor and its footer.
-import type { ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import type { StudyOutlineEntry } from "./studyOutline";
 
 type Props = {
@@ -21,6 +21,11 @@ const kWords = new Intl.NumberFormat();
 
 export function StudyWritingView(props: Props) {
   const { open, drawerOpen } = props;
+  // The drawer's list is built the first time it opens and kept for its slide out: a
+  // long novel's thousands of scene buttons would otherwise be made and laid out at
+  // every opening of the Study, unseen.
+  const [listed, setListed] = useState(drawerOpen);
+  if (drawerOpen && !listed) setListed(true);
   return (
     <section
       className="study-writing-view"
@@ -45,22 +50,7 @@ export function StudyWritingView(props: Props) {
           </button>
         </div>
         <div className="study-drawer-list">
-          {props.outline.map((entry) => (
-            <div key={entry.id} className="study-drawer-chapter">
-              <h3>{entry.title}</h3>
-              {entry.scenes.map((scene) => (
-                <button
-                  key={scene.id}
-                  type="button"
-                  className="study-drawer-scene"
-                  aria-current={scene.id === props.sceneId ? "page" : undefined}
-                  onClick={() => props.onScene(scene.id)}
-                >
-                  {scene.title}
-                </button>
-              ))}
-            </div>
-          ))}
+          {listed && <DrawerList outline={props.outline} sceneId={props.sceneId} onScene={props.onScene} />}
         </div>
       </nav>
       <div className="study-sheet">
@@ -86,4 +76,23 @@ export function StudyWritingView(props: Props) {
       </div>
     </section>
   );
+}
+
+function DrawerList({ outline, sceneId, onScene }: Pick<Props, "outline" | "sceneId" | "onScene">) {
+  return outline.map((entry) => (
+    <div key={entry.id} className="study-drawer-chapter">
+      <h3>{entry.title}</h3>
+      {entry.scenes.map((scene) => (
+        <button
+          key={scene.id}
+          type="button"
+          className="study-drawer-scene"
+          aria-current={scene.id === sceneId ? "page" : undefined}
+          onClick={() => onScene(scene.id)}
+        >
+          {scene.title}
+        </button>
+      ))}
+    </div>
+  ));
 }

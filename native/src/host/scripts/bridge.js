@@ -117,6 +117,11 @@
   }
 
   const invoke = settings.transport === "http" ? viaHttp : viaWebkit;
+  if (settings.transport !== "http" && webkitHandler()) {
+    // The window's first message pays tens of milliseconds for setting up its reply
+    // channel; an empty batch sent now pays it before the writer's first action would.
+    post(JSON.stringify({ batch: [] })).catch(() => {});
+  }
   const fileBase = settings.fileBase || "asset://localhost/";
 
   let closeHandler = null;
