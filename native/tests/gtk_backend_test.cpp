@@ -174,7 +174,8 @@ TEST(FileFilter, ExtensionsMatchInEitherCase) {
 }
 
 TEST(BridgeReply, BatchIsTheListOfEachCallsReply) {
-  EXPECT_EQ(batch_reply_json({IpcReply{true, "text"}, IpcReply{false, "Command x not found"}}),
+  EXPECT_EQ(batch_reply_json({reply_json(IpcReply{true, "text"}),
+                              reply_json(IpcReply{false, "Command x not found"})}),
             R"([{"ok":true,"value":"text"},{"ok":false,"value":"Command x not found"}])");
   EXPECT_EQ(batch_reply_json({}), "[]");
 }

@@ -28,10 +28,6 @@ Result<IpcRequest> request_from_call(nlohmann::json& message, const RequestSourc
   return request;
 }
 
-nlohmann::json reply_object(const IpcReply& reply) {
-  return {{"ok", reply.ok}, {"value", reply.value}};
-}
-
 std::string dump_reply(const nlohmann::json& out) {
   // Invalid UTF-8 in a result must not throw out of the bridge.
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -80,12 +76,27 @@ RequestSource source_for_uri(const char* uri) {
   return source;
 }
 
-std::string reply_json(const IpcReply& reply) { return dump_reply(reply_object(reply)); }
+std::string reply_json(const IpcReply& reply) {
+  // Written around the value's own text, so that a long file's text is not copied
+  // into an object first.
+  std::string out = reply.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"value":)";
+  out += dump_reply(reply.value);
+  out += '}';
+  return out;
+}
 
-std::string batch_reply_json(const std::vector<IpcReply>& replies) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const IpcReply& reply : replies) out.push_back(reply_object(reply));
-  return dump_reply(out);
+std::string batch_reply_json(const std::vector<std::string>& reply_texts) {
+  size_t size = 2;
+  for (const std::string& text : reply_texts) size += text.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += '[';
+  for (size_t i = 0; i < reply_texts.size(); ++i) {
+    if (i > 0) out += ',';
+    out += reply_texts[i];
+  }
+  out += ']';
+  return out;
 }
 
 MessageBridge::MessageBridge(Bridge& bridge, WebKitWebView* view, WebKitUserContentManager* manager)
@@ -190,7 +201,7 @@ gboolean MessageBridge::on_idle(gpointer data) {
 
 gboolean MessageBridge::on_worker_done(gpointer data) {
   auto* self = static_cast<MessageBridge*>(data);
-  std::vector<std::pair<uint64_t, IpcReply>> replies;
+  std::vector<std::pair<uint64_t, std::string>> replies;
   {
     std::lock_guard lock(self->done_mutex_);
     self->done_source_ = 0;
@@ -200,7 +211,7 @@ gboolean MessageBridge::on_worker_done(gpointer data) {
   for (auto& [job, reply] : replies) {
     auto found = self->in_flight_.find(job);
     if (found == self->in_flight_.end()) continue;
-    self->answer(found->second, reply);
+    self->answer(found->second, std::move(reply));
     self->release(found->second);
     self->in_flight_.erase(found);
   }
@@ -219,7 +230,7 @@ void MessageBridge::drain() {
     Pending pending = std::move(queue_.front());
     queue_.pop_front();
     if (!pending.request.ok()) {
-      answer(pending, IpcReply{false, nlohmann::json(pending.request.error())});
+      answer(pending, reply_json(IpcReply{false, nlohmann::json(pending.request.error())}));
       release(pending);
       continue;
     }
@@ -228,7 +239,7 @@ void MessageBridge::drain() {
       continue;
     }
     IpcReply reply = bridge_.handle(pending.request.value());
-    if (!closed_) answer(pending, reply);
+    if (!closed_) answer(pending, reply_json(reply));
     release(pending);
   }
   busy_ = false;
@@ -259,7 +270,7 @@ void MessageBridge::post_to_worker(Pending first) {
   auto group = std::make_shared<std::vector<std::pair<uint64_t, IpcRequest>>>(std::move(requests));
   worker_.post(read, [this, group] {
     for (auto& [job, request] : *group) {
-      IpcReply reply = bridge_.handle(request);
+      std::string reply = reply_json(bridge_.handle(request));
       std::lock_guard lock(done_mutex_);
       done_replies_.emplace_back(job, std::move(reply));
       if (!done_source_) done_source_ = g_idle_add(on_worker_done, this);
@@ -267,14 +278,14 @@ void MessageBridge::post_to_worker(Pending first) {
   });
 }
 
-void MessageBridge::answer(Pending& pending, const IpcReply& reply) {
+void MessageBridge::answer(Pending& pending, std::string reply_text) {
   if (pending.batch) {
     Batch& batch = *pending.batch;
-    batch.replies[pending.index] = reply;
+    batch.replies[pending.index] = std::move(reply_text);
     if (--batch.unanswered == 0) answer_batch(batch);
     return;
   }
-  return_reply(pending.js.get(), pending.reply, reply_json(reply));
+  return_reply(pending.js.get(), pending.reply, reply_text);
 }
 
 void MessageBridge::answer_batch(Batch& batch) {

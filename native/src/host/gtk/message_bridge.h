@@ -53,8 +53,9 @@ RequestSource source_for_uri(const char* uri);
 // The reply object that the page's bridge script expects, as JSON text.
 std::string reply_json(const IpcReply& reply);
 
-// The reply to a batch: the list of each call's reply object, in the calls' order.
-std::string batch_reply_json(const std::vector<IpcReply>& replies);
+// The reply to a batch: the list of the calls' reply objects, given as their JSON
+// texts, in the calls' order.
+std::string batch_reply_json(const std::vector<std::string>& reply_texts);
 
 class MessageBridge {
  public:
@@ -76,7 +77,7 @@ class MessageBridge {
   void shut_down();
 
  private:
-  // The message of several calls: its reply handle, and each call's reply until
+  // The message of several calls: its reply handle, and each call's reply text until
   // the last one is in.
   struct Batch {
     Batch(WebKitScriptMessageReply* message_reply, GObjectPtr<JSCContext> context, size_t calls)
@@ -87,7 +88,7 @@ class MessageBridge {
 
     WebKitScriptMessageReply* reply;
     GObjectPtr<JSCContext> js;
-    std::vector<IpcReply> replies;
+    std::vector<std::string> replies;
     size_t unanswered;
   };
 
@@ -106,7 +107,7 @@ class MessageBridge {
   static gboolean on_worker_done(gpointer self);
   void drain();
   void post_to_worker(Pending first);
-  void answer(Pending& pending, const IpcReply& reply);
+  void answer(Pending& pending, std::string reply_text);
   void answer_batch(Batch& batch);
   static void return_reply(JSCContext* js, WebKitScriptMessageReply* reply,
                            const std::string& text);
@@ -124,11 +125,13 @@ class MessageBridge {
   std::vector<std::function<void()>> answered_waiters_;
 
   // The own commands with the worker, by the number they were posted under, and
-  // the replies that the worker has finished and the main loop has not yet given.
+  // the replies that the worker has finished and the main loop has not yet given,
+  // as their JSON texts: the worker writes them, so that a long run of reads is not
+  // serialised on the main loop.
   std::map<uint64_t, Pending> in_flight_;
   uint64_t next_job_ = 0;
   std::mutex done_mutex_;
-  std::vector<std::pair<uint64_t, IpcReply>> done_replies_;
+  std::vector<std::pair<uint64_t, std::string>> done_replies_;
   guint done_source_ = 0;
   CommandWorker worker_;  // last: its threads end before the members they use
 };
