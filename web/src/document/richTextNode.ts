@@ -69,8 +69,14 @@ export const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** Whether `value` has only own keys out of `known`, none of them holding undefined. */
-export const hasOnlyKeys = (value: Record<string, unknown>, known: ReadonlySet<string>) =>
-  Object.keys(value).every((key) => known.has(key) && value[key] !== undefined);
+export function hasOnlyKeys(value: Record<string, unknown>, known: ReadonlySet<string>): boolean {
+  // A key loop rather than Object.keys(): no list is built for each of a manuscript's many nodes.
+  for (const key in value) {
+    if (!Object.hasOwn(value, key)) continue;
+    if (!known.has(key) || value[key] === undefined) return false;
+  }
+  return true;
+}
 
 /** Attributes whose values are all plain JSON scalars: one level, nothing to drop. */
 function hasScalarAttrs(holder: Record<string, unknown>): boolean {

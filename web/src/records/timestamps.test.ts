@@ -24,6 +24,15 @@ describe("IsoTimestamp", () => {
     ["2025-03-01t09:30Z", false],
     ["2025-03-01 09:30Z", false],
     ["2025-03-01T09:30:00.Z", false],
+    ["2024-02-29T23:59:59.999Z", true],
+    ["2025-02-29T09:30:00.000Z", false],
+    ["2025-04-31T09:30:00.000Z", false],
+    ["2025-03-01T24:00:00.000Z", false],
+    ["2025-03-01T09:30:60.000Z", false],
+    ["2025-03-01T09:30:00.000z", false],
+    ["2025-03-01T09:30:00,000Z", false],
+    ["2025-03-01T09:3a:00.000Z", false],
+    ["2025-03-01T09:30:00.0000Z", true],
     ["", false],
   ])("%s passes: %s", (value, passes) => {
     expect(IsoTimestamp.safeParse(value).success).toBe(passes);

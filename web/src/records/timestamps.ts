@@ -6,21 +6,65 @@ const kTimestampPattern = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?
 
 function daysInMonth(year: number, month: number): number {
   if (month === 2) return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 29 : 28;
-  return [4, 6, 9, 11].includes(month) ? 30 : 31;
+  return month === 4 || month === 6 || month === 9 || month === 11 ? 30 : 31;
 }
 
-/** Whether `value` is a UTC timestamp ending in "Z" on a date that exists. */
-export function isIsoTimestamp(value: string): boolean {
-  const parts = kTimestampPattern.exec(value);
-  if (parts === null) return false;
-  const [year, month, day, hours, minutes, seconds] = parts.slice(1).map((part) => Number(part ?? "0")) as [
-    number, number, number, number, number, number,
-  ];
+function isDate(year: number, month: number, day: number, hours: number, minutes: number, seconds: number): boolean {
   return (
     month >= 1 && month <= 12 &&
     day >= 1 && day <= daysInMonth(year, month) &&
     hours <= 23 && minutes <= 59 && seconds <= 59
   );
+}
+
+/** The form records are written in: "0" stands for a digit, anything else for itself. */
+const kWrittenForm = "0000-00-00T00:00:00.000Z";
+
+/**
+ * The digits of `value` from `start` to `end` as a number, reading the written form
+ * by position; NaN when the value does not have that form there.
+ */
+function digitsAt(value: string, start: number, end: number): number {
+  let number = 0;
+  for (let at = start; at < end; at++) {
+    const digit = value.charCodeAt(at) - 48;
+    if (digit < 0 || digit > 9) return NaN;
+    number = number * 10 + digit;
+  }
+  return number;
+}
+
+/**
+ * The written form, checked character by character without building anything: a
+ * long manuscript holds two timestamps per record. Null when `value` is not in it.
+ */
+function writtenFormIsDate(value: string): boolean | null {
+  if (value.length !== kWrittenForm.length) return null;
+  for (let at = 0; at < kWrittenForm.length; at++) {
+    const expected = kWrittenForm.charCodeAt(at);
+    const code = value.charCodeAt(at);
+    if (expected === 48 ? code < 48 || code > 57 : code !== expected) return null;
+  }
+  return isDate(
+    digitsAt(value, 0, 4),
+    digitsAt(value, 5, 7),
+    digitsAt(value, 8, 10),
+    digitsAt(value, 11, 13),
+    digitsAt(value, 14, 16),
+    digitsAt(value, 17, 19),
+  );
+}
+
+/** Whether `value` is a UTC timestamp ending in "Z" on a date that exists. */
+export function isIsoTimestamp(value: string): boolean {
+  const written = writtenFormIsDate(value);
+  if (written !== null) return written;
+  const parts = kTimestampPattern.exec(value);
+  if (parts === null) return false;
+  const [year, month, day, hours, minutes, seconds] = parts.slice(1).map((part) => Number(part ?? "0")) as [
+    number, number, number, number, number, number,
+  ];
+  return isDate(year, month, day, hours, minutes, seconds);
 }
 
 export const IsoTimestamp = z.string().refine(isIsoTimestamp, { message: "Invalid ISO datetime" });
