@@ -275,6 +275,29 @@ describe("the Study", () => {
     assert.equal(await app.page.locator(".study-writing").count(), 0);
   });
 
+  it("with focus mode on, Escape closes only what is in front: the drawer, then the view, then focus mode in the room", async () => {
+    await startAt(at(12, 0), { focusLevel: "paragraph" });
+    await beginStudyBook();
+    // In the Study focus mode shows as the sheet's paragraph focus.
+    const focusModeOn = async () => (await app.page.locator(".study-sheet .draft-editor.wickglass-paragraph-focus").count()) === 1;
+    const drawer = app.page.locator(".study-manuscript-drawer");
+    await app.page.keyboard.press("Control+Alt+l");
+    await chair().click();
+    await until("the editor has the focus", () => app.page.evaluate(() => document.activeElement?.closest(".study-sheet") != null));
+    assert.equal(await focusModeOn(), true);
+    await app.page.getByRole("button", { name: "Manuscript", exact: true }).click();
+
+    await app.page.keyboard.press("Escape");
+    assert.equal(await drawer.getAttribute("data-open"), "false");
+    assert.equal(await app.page.locator(".study-writing").count(), 1);
+    assert.equal(await focusModeOn(), true);
+    await app.page.keyboard.press("Escape");
+    assert.equal(await app.page.locator(".study-writing").count(), 0);
+    assert.equal(await focusModeOn(), true);
+    await app.page.keyboard.press("Escape");
+    assert.equal(await focusModeOn(), false);
+  });
+
   it("opens nothing for Ctrl+Alt+Shift+K while typing, and the calibration notice in the room", async () => {
     await startAt(at(12, 0));
     await beginStudyBook();

@@ -85,7 +85,7 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
   const chair = useRef<HTMLButtonElement>(null);
   const view = useRef<HTMLDivElement>(null);
 
-  // Read by the window's listener and the sound rule, which outlive a render.
+  // Read by the key listener and the sound rule, which outlive a render.
   const latest = useRef({ props, writing, drawerOpen });
   latest.current = { props, writing, drawerOpen };
   const touchedSound = useRef(false);
@@ -169,16 +169,21 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
           current.onScene(next);
           return;
         }
+        // Taken, so that the workspace's own Escape (leaving focus mode) leaves it alone.
         case "close-drawer":
+          event.preventDefault();
           setDrawerOpen(false);
           return;
         case "leave-writing":
+          event.preventDefault();
           leaveRef.current();
           return;
       }
     };
-    window.addEventListener("keydown", onKeyDown);
-    return () => window.removeEventListener("keydown", onKeyDown);
+    // On the document: the Study is in front of the workspace, so its keys come before
+    // the workspace's shortcuts, which listen on the window.
+    document.addEventListener("keydown", onKeyDown);
+    return () => document.removeEventListener("keydown", onKeyDown);
   }, []);
 
   const onFeature = (feature: RoomTemplateFeature) => {

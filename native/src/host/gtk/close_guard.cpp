@@ -6,11 +6,12 @@
 namespace vw::host {
 namespace {
 
-// Runs in the page; the bridge script defines the function, which answers true
-// when the page has no close handler or its handler throws.
+// Runs in the page with `keys`, the key releases taken before the ask; the bridge
+// script defines the function, which answers true when the page has no close handler
+// or its handler throws.
 constexpr char kAskPage[] =
     "const mayClose = window.__VELLUMWICK_MAY_CLOSE__;\n"
-    "return typeof mayClose === 'function' ? await mayClose() : true;";
+    "return typeof mayClose === 'function' ? await mayClose(keys) : true;";
 
 }  // namespace
 
@@ -25,6 +26,8 @@ CloseGuard::CloseGuard(GtkWindow* window, WebKitWebView* view, MessageBridge& me
       g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_terminated), this);
   responsive_handler_ =
       g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(on_responsive), this);
+  key_handler_ = g_signal_connect(view, "key-release-event", G_CALLBACK(on_key_release), this);
+  load_handler_ = g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
 }
 
 CloseGuard::~CloseGuard() {
@@ -35,7 +38,7 @@ CloseGuard::~CloseGuard() {
       g_signal_handler_disconnect(window_.get(), handler);
     }
   }
-  for (gulong handler : {terminated_handler_, responsive_handler_}) {
+  for (gulong handler : {terminated_handler_, responsive_handler_, key_handler_, load_handler_}) {
     if (g_signal_handler_is_connected(view_.get(), handler)) {
       g_signal_handler_disconnect(view_.get(), handler);
     }
@@ -74,10 +77,25 @@ void CloseGuard::on_responsive(GObject*, GParamSpec*, gpointer data) {
   }
 }
 
+gboolean CloseGuard::on_key_release(GtkWidget*, GdkEventKey*, gpointer data) {
+  static_cast<CloseGuard*>(data)->key_releases_++;
+  return FALSE;  // the web view handles it
+}
+
+void CloseGuard::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  // A new page counts its keys afresh.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<CloseGuard*>(data)->key_releases_ = 0;
+}
+
 void CloseGuard::ask_page() {
   if (page_gone_) return close_now();
-  webkit_web_view_call_async_javascript_function(view_.get(), kAskPage, -1, nullptr, nullptr,
-                                                 nullptr, cancellable_.get(), on_answer, this);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert_value(&arguments, "keys",
+                              g_variant_new_double(static_cast<double>(key_releases_)));
+  webkit_web_view_call_async_javascript_function(view_.get(), kAskPage, -1,
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 cancellable_.get(), on_answer, this);
 }
 
 void CloseGuard::on_answer(GObject* view, GAsyncResult* result, gpointer data) {

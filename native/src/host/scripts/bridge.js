@@ -124,8 +124,43 @@
   }
   const fileBase = settings.fileBase || "asset://localhost/";
 
+  // The window's close request names how many key releases it handed to this page
+  // before it: keys reach a busy page one at a time, so the request can overtake
+  // keys typed before it, and the page is asked only once it has had as many (or
+  // after a second, for a key the page never sees). Counted first, before any page
+  // script can stop a key.
+  const kKeyWaitMs = 1000;
+  let keyReleases = 0;
+  let onKeyRelease = null;
+  window.addEventListener(
+    "keyup",
+    () => {
+      keyReleases++;
+      if (onKeyRelease) onKeyRelease();
+    },
+    true,
+  );
+
+  // Resolves once `count` key releases have arrived, in a task after the last one's
+  // own, so that what its key typed has reached the page's editor.
+  function keysArrived(count) {
+    if (!(keyReleases < count)) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        onKeyRelease = null;
+        setTimeout(resolve, 0);
+      };
+      const timer = setTimeout(done, kKeyWaitMs);
+      onKeyRelease = () => {
+        if (keyReleases >= count) done();
+      };
+    });
+  }
+
   let closeHandler = null;
-  async function mayClose() {
+  async function mayClose(keysBefore = 0) {
+    await keysArrived(keysBefore);
     if (typeof closeHandler !== "function") return true;
     try {
       return (await closeHandler()) !== false;

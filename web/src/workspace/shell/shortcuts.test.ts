@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { shortcutFor, type ShortcutKey, type ShortcutState } from "./shortcuts";
 
 const key = (k: string, mods: Partial<ShortcutKey> = {}): ShortcutKey => ({
-  key: k, ctrlKey: false, altKey: false, shiftKey: false, metaKey: false, inEditableTarget: false, ...mods,
+  key: k, ctrlKey: false, altKey: false, shiftKey: false, metaKey: false, inEditableTarget: false, takenInFront: false, ...mods,
 });
 const ctrl = { ctrlKey: true };
 const base: ShortcutState = { focusMode: false, readerOn: false, mode: "draft", hasSelectedWorldRecord: false };
@@ -11,6 +11,7 @@ describe("shortcutFor", () => {
   it.each<[string, ShortcutKey, Partial<ShortcutState>, unknown]>([
     ["Escape with focus mode off", key("Escape"), {}, null],
     ["Escape with focus mode on", key("Escape"), { focusMode: true }, { action: { kind: "exit-focus" }, preventDefault: true }],
+    ["Escape with focus mode on, taken by a view in front", key("Escape", { takenInFront: true }), { focusMode: true }, null],
     ["Ctrl+Alt+L", key("l", { ctrlKey: true, altKey: true }), {}, { action: { kind: "toggle-focus" }, preventDefault: true }],
     ["Ctrl+Alt+L in the reader", key("L", { ctrlKey: true, altKey: true, shiftKey: true }), { readerOn: true }, { action: { kind: "toggle-focus" }, preventDefault: true }],
     ["Ctrl+S in the reader", key("s", ctrl), { readerOn: true }, null],

@@ -18,6 +18,8 @@ export type ShortcutAction =
 export type ShortcutKey = Pick<KeyboardEvent, "key" | "ctrlKey" | "altKey" | "shiftKey" | "metaKey"> & {
   /** Whether the key press lands in a field or editable text. */
   inEditableTarget: boolean;
+  /** Whether a view in front of the workspace (the Study, a dialog) has already acted on the key. */
+  takenInFront: boolean;
 };
 
 export type ShortcutState = {
@@ -38,7 +40,8 @@ const kWorldRecordKeys = { c: "character", l: "location", o: "lore", m: "magic" 
 export function shortcutFor(key: ShortcutKey, state: ShortcutState): Shortcut | null {
   const act = (action: ShortcutAction, preventDefault = true): Shortcut => ({ action, preventDefault });
   const lower = key.key.toLowerCase();
-  if (key.key === "Escape" && state.focusMode) return act({ kind: "exit-focus" });
+  // Escape closes what is in front first; focus mode ends only when nothing else took it.
+  if (key.key === "Escape" && state.focusMode && !key.takenInFront) return act({ kind: "exit-focus" });
   if (key.ctrlKey && key.altKey && lower === "l") return act({ kind: "toggle-focus" });
   if (state.readerOn) return null;
   if (key.key === "F11") return act({ kind: state.mode === "book" ? "toggle-reader" : "toggle-fullscreen" });

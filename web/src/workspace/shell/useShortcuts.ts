@@ -59,6 +59,7 @@ export function useShortcuts(readerOn: boolean, toggleReader: () => void): void 
           shiftKey: event.shiftKey,
           metaKey: event.metaKey,
           inEditableTarget: isEditableTarget(event.target),
+          takenInFront: event.defaultPrevented,
         },
         {
           focusMode: useFocusStore.getState().wickglassActive,
