@@ -1,25 +1,24 @@
 // What every opening of a project starts: the Study-home flag is set and the
 // writing session's baseline is taken, once per new project root.
 import { useEffect, useRef, useState } from "react";
-import type { ProjectGraph } from "../../project";
+import { useProjectStore } from "../../project";
 import { beginWritingSession } from "../session";
 import { readStudyHome, writeStudyHome } from "./studyHome";
 
-export function useOpenedProject(graph: ProjectGraph | null) {
+/** `root` is the open project's, undefined while none is open. */
+export function useOpenedProject(root: string | undefined) {
   const [studyHome, setStudyHomeState] = useState(readStudyHome);
-  const lastRoot = useRef<string | null>(null);
-  const root = graph?.root ?? null;
+  const lastRoot = useRef<string | undefined>(undefined);
 
   useEffect(() => {
-    if (root === null || root === lastRoot.current || graph === null) return;
+    if (root === lastRoot.current) return;
     lastRoot.current = root;
+    // The graph as it stands when the root first shows, read here so that its later changes pass this by.
+    const graph = useProjectStore.getState().graph;
+    if (root === undefined || graph === null) return;
     beginWritingSession(graph);
     writeStudyHome(true);
     setStudyHomeState(true);
-  }, [root, graph]);
-
-  useEffect(() => {
-    if (root === null) lastRoot.current = null;
   }, [root]);
 
   const setStudyHome = (value: boolean) => {
