@@ -1,13 +1,13 @@
 // The navigator of the open project, wired to the project store and the undo copy.
 // It reads only the manuscript's shape, the folded chapters, the active scene and the
 // scenes' titles, so typing in a scene leaves it alone.
-import { memo } from "react";
-import { useShallow } from "zustand/react/shallow";
-import { useProjectStore, type ProjectStoreState } from "../../project";
+import { memo, useState } from "react";
+import { useProjectStore } from "../../project";
 import { useDeletionUndoStore } from "./deletionUndoStore";
 import { ManuscriptNavigator } from "./ManuscriptNavigator";
 import * as actions from "./navigatorActions";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
+import { sceneTitlesSelector } from "./sceneTitles";
 
 const kCallbacks: NavigatorCallbacks = {
   onChooseScene: actions.chooseScene,
@@ -24,19 +24,6 @@ const kCallbacks: NavigatorCallbacks = {
   onUndo: () => void actions.undoDeletion(),
 };
 
-/**
- * Every scene's title by id. Read through `useShallow`, it is the same Map until a title
- * changes: one subscription for the whole navigator rather than one per row, each of
- * which would be asked again at every key press.
- */
-function sceneTitles(state: ProjectStoreState): ReadonlyMap<string, string> | undefined {
-  const scenes = state.graph?.scenes;
-  if (scenes === undefined) return undefined;
-  const titles = new Map<string, string>();
-  for (const [id, scene] of scenes) titles.set(id, scene.title);
-  return titles;
-}
-
 /** Nothing while no project is open. */
 export const ProjectNavigator = memo(function ProjectNavigator() {
   const root = useProjectStore((state) => state.graph?.root);
@@ -44,7 +31,8 @@ export const ProjectNavigator = memo(function ProjectNavigator() {
   const chapters = useProjectStore((state) => state.graph?.chapters);
   const expandedChapterIds = useProjectStore((state) => state.graph?.session.expandedChapterIds);
   const activeSceneId = useProjectStore((state) => state.graph?.session.activeSceneId);
-  const titles = useProjectStore(useShallow(sceneTitles));
+  const [selectTitles] = useState(sceneTitlesSelector);
+  const titles = useProjectStore(selectTitles);
   const copy = useDeletionUndoStore((state) => state.copy);
   if (manuscript === undefined || chapters === undefined || expandedChapterIds === undefined || titles === undefined) return null;
   const undoLabel = copy !== null && copy.root === root ? copy.label : undefined;
