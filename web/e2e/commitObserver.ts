@@ -22,10 +22,10 @@ export function takeRendered(): Rendered[] {
   return rendered.splice(0);
 }
 
+// Only a function's fiber is named: a memo with a comparison of its own keeps the memo
+// object as its fiber's type and runs the function in a child fiber, which is named.
 function componentName(type: unknown): string | undefined {
-  if (typeof type === "function") return type.name;
-  const inner = (type as { type?: unknown } | null)?.type;
-  return typeof inner === "function" ? inner.name : undefined;
+  return typeof type === "function" ? type.name : undefined;
 }
 
 /** Walks the parts of the tree a commit touched: a subtree React bailed out of keeps its old children. */

@@ -215,11 +215,27 @@ describe("reordering", () => {
     assert.equal("chapterId" in (await readJson(folder, scenePath("sc_a2"))), false);
     assert.equal(await app.page.getByLabel("Move Inn").inputValue(), "");
 
+    // The selector lists the other chapters once it is in use, as a click or the focus puts it.
+    await app.page.getByLabel("Move Inn").focus();
     await app.page.getByLabel("Move Inn").selectOption({ label: "Storm" });
     await save();
     assert.deepEqual((await readJson(folder, chapterPath("ch_b"))).sceneOrder, ["sc_b1", "sc_a2"]);
     assert.equal((await readJson(folder, scenePath("sc_a2"))).chapterId, "ch_b");
     assert.deepEqual((await manuscriptOnDisk(folder)).looseSceneOrder, ["sc_l1", "sc_l2"]);
+  });
+
+  it("lists every chapter in a scene's move selector only while it is in use: pressed, or holding the focus", async () => {
+    await openLaidOut("Listing Book", kThreeChapters);
+    const listed = (title) => app.page.getByLabel(`Move ${title}`).locator("option").allInnerTexts();
+    const all = ["Loose", "Arrival", "Storm", "Calm"];
+    assert.deepEqual(await listed("Inn"), ["Loose", "Arrival"]);
+    assert.deepEqual(await listed("Stray"), ["Loose"]);
+    await app.page.getByLabel("Move Stray").click();
+    assert.deepEqual(await listed("Stray"), all);
+    await app.page.keyboard.press("Escape");
+    await app.page.getByLabel("Move Inn").focus();
+    assert.deepEqual(await listed("Stray"), ["Loose"]);
+    assert.deepEqual(await listed("Inn"), all);
   });
 });
 

@@ -10,8 +10,10 @@ import { workspacePageLoader } from "./testPageBundle.mjs";
 const paragraph = (words) => ({ type: "paragraph", content: [{ type: "text", text: Array(words).fill("word").join(" ") }] });
 const activeScene = { type: "doc", content: Array.from({ length: 20 }, () => paragraph(50)) };
 
-// The navigator's parts, one per chapter or scene: typing must pass them by.
+// The navigator's parts, one per chapter or scene.
 const kNavigatorParts = ["ChapterNode", "SceneRow", "MoveSceneSelect"];
+// All that a key press may render: the editor, and the status bar when a figure moves.
+const kTypingParts = ["ActiveSceneEditor", "SceneEditor", "ProjectStatusBar", "StatusBar"];
 
 const app = useBrowserFixture({
   host: false,
@@ -39,7 +41,7 @@ async function rendersOfKey(key) {
 }
 
 describe("typing in a long novel", () => {
-  it("renders no navigator row and no folio part again, whatever the key does to the counts", async () => {
+  it("renders nothing but the editor and the status bar again, whatever the key does to the counts", async () => {
     await mountNovel();
     // A letter that starts a word, a space, a letter inside a word, Enter, Backspace.
     for (const key of ["x", "Space", "y", "z", "Enter", "Backspace"]) {
@@ -47,7 +49,7 @@ describe("typing in a long novel", () => {
       const names = rendered.map((part) => part.name);
       assert.ok(names.includes("SceneEditor"), `the editor took ${key}`);
       assert.deepEqual(
-        names.filter((name) => kNavigatorParts.includes(name) || name.includes("Folio") || name === "SceneDetails"),
+        names.filter((name) => !kTypingParts.includes(name)),
         [],
         `after ${key}`,
       );
@@ -88,7 +90,7 @@ describe("typing in a long novel", () => {
     );
   });
 
-  it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row on a rename", async () => {
+  it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row and its chapter on a rename", async () => {
     await mountNovel();
     await call("chooseScene", "sc_42_3");
     const chosen = (await call("takeRendered")).filter((part) => kNavigatorParts.includes(part.name));
@@ -100,8 +102,8 @@ describe("typing in a long novel", () => {
     assert.equal(await app.page.locator(".scene-row.active .scene-select").innerText(), "Scene 4 of Chapter 43");
 
     await call("renameScene", "sc_7_5", "The Ferry");
-    const renamed = (await call("takeRendered")).filter((part) => part.name === "SceneRow");
-    assert.deepEqual(renamed.map((part) => part.sceneId), ["sc_7_5"]);
+    const renamed = (await call("takeRendered")).filter((part) => kNavigatorParts.includes(part.name));
+    assert.deepEqual(renamed, [{ name: "ChapterNode" }, { name: "SceneRow", sceneId: "sc_7_5" }, { name: "MoveSceneSelect" }]);
     assert.equal(await app.page.locator(".scene-select", { hasText: "The Ferry" }).count(), 1);
   });
 });

@@ -11,7 +11,15 @@ import { StarterKit } from "@tiptap/starter-kit";
 import { createRoot, type Root } from "react-dom/client";
 import { flushSync } from "react-dom";
 import type { RichTextNode } from "../src/document";
-import { newChapter, newProjectGraph, newScene, useProjectStore, wordTotals, type ProjectGraph } from "../src/project";
+import {
+  newChapter,
+  newProjectGraph,
+  newScene,
+  selectActiveSceneId,
+  useProjectStore,
+  wordTotals,
+  type ProjectGraph,
+} from "../src/project";
 import { WorkspaceShell } from "../src/workspace/shell";
 
 const kAt = "2026-01-01T00:00:00.000Z";
@@ -55,11 +63,11 @@ function novel(chapters: number, scenes: number, active: RichTextNode): ProjectG
 
 const noop = () => {};
 
+// As the root component holds it: only the active scene's id decides what is shown.
 function Workspace() {
-  const graph = useProjectStore((state) => state.graph);
-  const scene = graph?.scenes.get(graph.session.activeSceneId ?? "");
-  if (graph === null || scene === undefined) return null;
-  return <WorkspaceShell graph={graph} scene={scene} onNew={noop} onOpen={noop} onEnterStudy={noop} onClose={noop} />;
+  const sceneId = useProjectStore(selectActiveSceneId);
+  if (sceneId === undefined) return null;
+  return <WorkspaceShell sceneId={sceneId} onNew={noop} onOpen={noop} onEnterStudy={noop} onClose={noop} />;
 }
 
 let root: Root | null = null;

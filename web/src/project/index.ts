@@ -77,6 +77,7 @@ export {
 export { decideWindowClose, kCloseSaveTimeoutMs, quitWithoutSavingQuestion, useWindowCloseGuard } from "./windowClose";
 export {
   selectActiveScene,
+  selectActiveSceneId,
   selectChallenges,
   selectError,
   selectGraph,

@@ -16,6 +16,8 @@ export const selectActiveScene = (state: ProjectStoreState): Scene | undefined =
   const id = state.graph?.session.activeSceneId;
   return id === undefined ? undefined : state.graph?.scenes.get(id);
 };
+/** The id of the active scene, or undefined when it names none of the project's scenes. */
+export const selectActiveSceneId = (state: ProjectStoreState): string | undefined => selectActiveScene(state)?.id;
 /** The project's word total over the manuscript order, kept by the store as scenes change. */
 export const selectProjectWords = (state: ProjectStoreState): number => state.projectWords;
 export const selectChallenges = (state: ProjectStoreState): ChallengeCollection | undefined => state.graph?.challenges;

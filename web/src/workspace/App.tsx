@@ -1,18 +1,20 @@
 // The front end's root component: decides which view fills the window and starts
 // what every opened project needs. The views themselves live in their own modules.
+import { memo } from "react";
 import { Library, projectOperations } from "../library";
-import { useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
+import { selectActiveSceneId, useProjectSaving, useProjectStore, useWindowCloseGuard } from "../project";
 import { useSoundscapeSync } from "./focus";
 import { useMediaInspection } from "./images";
 import { closeProject } from "./session";
 import { addScene } from "./navigator";
-import { MeasurementHost, usePagination } from "./openBook";
+import { MeasurementHost, paginationActive, usePagination } from "./openBook";
 import { NotAvailableYet } from "./placeholder";
 import { FailureBanner, NoScenesCard, StudyHome, useOpenedProject, useReader, useShortcuts, WorkspaceShell } from "./shell";
 
 export function App() {
   const { readerOn, toggleReader } = useReader();
-  const graph = useProjectStore((state) => state.graph);
+  // The graph only while pagination runs: otherwise a key press would render the whole page again.
+  const graph = useProjectStore((state) => (paginationActive(state.graph, readerOn) ? state.graph : null));
   const pagination = usePagination(graph, readerOn);
   return (
     <>
@@ -24,22 +26,22 @@ export function App() {
   );
 }
 
-/** The view that fills the window. */
-function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
+/** The view that fills the window. Memoised: the root renders again with each change while pagination runs. */
+const AppView = memo(function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
   // Ctrl+S is one of the shell's own shortcuts, so the saving hook's is off.
   useProjectSaving(false);
   useWindowCloseGuard();
-  const graph = useProjectStore((state) => state.graph);
+  // What decides the view, never the graph itself, so that typing passes this by.
+  const root = useProjectStore((state) => state.graph?.root);
+  const sceneId = useProjectStore(selectActiveSceneId);
   const error = useProjectStore((state) => state.error);
-  const { studyHome, setStudyHome } = useOpenedProject(graph);
+  const { studyHome, setStudyHome } = useOpenedProject(root);
   useShortcuts(readerOn, toggleReader);
-  const activeId = graph?.session.activeSceneId;
-  const scene = activeId === undefined ? undefined : graph?.scenes.get(activeId);
-  useSoundscapeSync(scene !== undefined && !readerOn && studyHome);
+  useSoundscapeSync(sceneId !== undefined && !readerOn && studyHome);
   useMediaInspection();
 
-  if (graph === null) return <Library />;
-  if (scene === undefined) {
+  if (root === undefined) return <Library />;
+  if (sceneId === undefined) {
     return <NoScenesCard onAddLooseScene={() => addScene()} onClose={() => void closeProject()} />;
   }
   if (readerOn) {
@@ -53,15 +55,14 @@ function AppView({ readerOn, toggleReader }: ReturnType<typeof useReader>) {
       </main>
     );
   }
-  if (studyHome) return <StudyHome graph={graph} scene={scene} onLeave={() => setStudyHome(false)} />;
+  if (studyHome) return <StudyHome onLeave={() => setStudyHome(false)} />;
   return (
     <WorkspaceShell
-      graph={graph}
-      scene={scene}
+      sceneId={sceneId}
       onNew={() => void projectOperations.createProject()}
       onOpen={() => void projectOperations.openProjectFromDialog()}
       onEnterStudy={() => setStudyHome(true)}
       onClose={() => void closeProject()}
     />
   );
-}
+});

@@ -11,10 +11,24 @@ type Props = {
   /** The active scene when this chapter holds it, else undefined. */
   activeSceneId: string | undefined;
   chapters: readonly Chapter[];
+  /** Every scene's title by id; a scene without one has no row. */
+  titles: ReadonlyMap<string, string>;
   callbacks: NavigatorCallbacks;
 };
 
-export const ChapterNode = memo(function ChapterNode({ chapter, expanded, activeSceneId, chapters, callbacks }: Props) {
+/** The same props, `titles` only as far as the chapter's own scenes go: a rename elsewhere passes it by. */
+function sameChapter(before: Props, after: Props): boolean {
+  return (
+    before.chapter === after.chapter &&
+    before.expanded === after.expanded &&
+    before.activeSceneId === after.activeSceneId &&
+    before.chapters === after.chapters &&
+    before.callbacks === after.callbacks &&
+    (before.titles === after.titles || after.chapter.sceneOrder.every((id) => before.titles.get(id) === after.titles.get(id)))
+  );
+}
+
+export const ChapterNode = memo(function ChapterNode({ chapter, expanded, activeSceneId, chapters, titles, callbacks }: Props) {
   return (
     <section
       className={activeSceneId === undefined ? "chapter-node" : "chapter-node holds-active-scene"}
@@ -47,16 +61,22 @@ export const ChapterNode = memo(function ChapterNode({ chapter, expanded, active
         </button>
       </div>
       {expanded &&
-        chapter.sceneOrder.map((id) => (
-          <SceneRow
-            key={id}
-            sceneId={id}
-            chapterId={chapter.id}
-            active={activeSceneId === id}
-            chapters={chapters}
-            callbacks={callbacks}
-          />
-        ))}
+        chapter.sceneOrder.map((id) => {
+          const title = titles.get(id);
+          return (
+            title !== undefined && (
+              <SceneRow
+                key={id}
+                sceneId={id}
+                title={title}
+                chapterId={chapter.id}
+                active={activeSceneId === id}
+                chapters={chapters}
+                callbacks={callbacks}
+              />
+            )
+          );
+        })}
     </section>
   );
-});
+}, sameChapter);

@@ -12,12 +12,14 @@ type Props = {
   chapters: ReadonlyMap<string, Chapter>;
   expandedChapterIds: readonly string[];
   activeSceneId: string | undefined;
+  /** Every scene's title by id; a scene without one has no row. */
+  titles: ReadonlyMap<string, string>;
   /** The label of the undo copy held for this project, if any. */
   undoLabel: string | undefined;
   callbacks: NavigatorCallbacks;
 };
 
-export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, activeSceneId, undoLabel, callbacks }: Props) {
+export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, activeSceneId, titles, undoLabel, callbacks }: Props) {
   // One list for every row's move selector: rows keep their memo while it stands.
   const ordered = useMemo(
     () => manuscript.chapterOrder.map((id) => chapters.get(id)).filter((chapter): chapter is Chapter => chapter !== undefined),
@@ -43,6 +45,7 @@ export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, 
           expanded={expandedChapterIds.includes(chapter.id)}
           activeSceneId={activeSceneId !== undefined && chapter.sceneOrder.includes(activeSceneId) ? activeSceneId : undefined}
           chapters={ordered}
+          titles={titles}
           callbacks={callbacks}
         />
       ))}
@@ -53,9 +56,22 @@ export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, 
             +
           </button>
         </div>
-        {manuscript.looseSceneOrder.map((id) => (
-          <SceneRow key={id} sceneId={id} chapterId={undefined} active={activeSceneId === id} chapters={ordered} callbacks={callbacks} />
-        ))}
+        {manuscript.looseSceneOrder.map((id) => {
+          const title = titles.get(id);
+          return (
+            title !== undefined && (
+              <SceneRow
+                key={id}
+                sceneId={id}
+                title={title}
+                chapterId={undefined}
+                active={activeSceneId === id}
+                chapters={ordered}
+                callbacks={callbacks}
+              />
+            )
+          );
+        })}
       </section>
     </nav>
   );

@@ -1,12 +1,13 @@
 // The navigator of the open project, wired to the project store and the undo copy.
-// It reads only the manuscript's shape, the folded chapters and the active scene, so
-// typing in a scene leaves it alone.
-import { memo } from "react";
+// It reads only the manuscript's shape, the folded chapters, the active scene and the
+// scenes' titles, so typing in a scene leaves it alone.
+import { memo, useState } from "react";
 import { useProjectStore } from "../../project";
 import { useDeletionUndoStore } from "./deletionUndoStore";
 import { ManuscriptNavigator } from "./ManuscriptNavigator";
 import * as actions from "./navigatorActions";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
+import { sceneTitlesSelector } from "./sceneTitles";
 
 const kCallbacks: NavigatorCallbacks = {
   onChooseScene: actions.chooseScene,
@@ -30,8 +31,10 @@ export const ProjectNavigator = memo(function ProjectNavigator() {
   const chapters = useProjectStore((state) => state.graph?.chapters);
   const expandedChapterIds = useProjectStore((state) => state.graph?.session.expandedChapterIds);
   const activeSceneId = useProjectStore((state) => state.graph?.session.activeSceneId);
+  const [selectTitles] = useState(sceneTitlesSelector);
+  const titles = useProjectStore(selectTitles);
   const copy = useDeletionUndoStore((state) => state.copy);
-  if (manuscript === undefined || chapters === undefined || expandedChapterIds === undefined) return null;
+  if (manuscript === undefined || chapters === undefined || expandedChapterIds === undefined || titles === undefined) return null;
   const undoLabel = copy !== null && copy.root === root ? copy.label : undefined;
   return (
     <ManuscriptNavigator
@@ -39,6 +42,7 @@ export const ProjectNavigator = memo(function ProjectNavigator() {
       chapters={chapters}
       expandedChapterIds={expandedChapterIds}
       activeSceneId={activeSceneId}
+      titles={titles}
       undoLabel={undoLabel}
       callbacks={kCallbacks}
     />

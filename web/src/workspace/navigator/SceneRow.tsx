@@ -1,12 +1,13 @@
 // One scene in the navigator. A chapter's scene can be renamed (double click),
 // moved up or down and deleted; a loose scene can only be chosen and moved.
 import { memo } from "react";
-import { useProjectStore, type Chapter } from "../../project";
+import type { Chapter } from "../../project";
 import { MoveSceneSelect } from "./MoveSceneSelect";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 
 type Props = {
   sceneId: string;
+  title: string;
   /** The chapter whose order lists the scene; undefined in the loose scenes. */
   chapterId: string | undefined;
   active: boolean;
@@ -14,13 +15,8 @@ type Props = {
   callbacks: NavigatorCallbacks;
 };
 
-/**
- * Reads only its scene's title from the store, so that typing in the scene (which
- * replaces its record) leaves the row alone. Nothing for an id without a record.
- */
-export const SceneRow = memo(function SceneRow({ sceneId, chapterId, active, chapters, callbacks }: Props) {
-  const title = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.title);
-  if (title === undefined) return null;
+/** Memoised on its title and place, so that typing in the scene (which replaces its record) leaves the row alone. */
+export const SceneRow = memo(function SceneRow({ sceneId, title, chapterId, active, chapters, callbacks }: Props) {
   const loose = chapterId === undefined;
   const classes = ["scene-row", ...(loose ? ["loose-scene-row"] : []), ...(active ? ["active"] : [])];
   return (

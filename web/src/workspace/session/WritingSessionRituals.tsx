@@ -8,9 +8,10 @@ import { useWritingSessionStore } from "./sessionStore";
 
 /** `onOpenManuscript` is the Study's: given, the greeting offers "Open manuscript" and closes by itself. */
 export function WritingSessionRituals({ onOpenManuscript }: { onOpenManuscript?: () => void } = {}) {
-  const graph = useProjectStore((state) => state.graph);
   const openingShown = useWritingSessionStore((state) => state.openingShown);
   const summary = useWritingSessionStore((state) => state.heldSummary);
+  // The graph only while a ritual shows: the rest of the time a key press passes this by.
+  const graph = useProjectStore((state) => (openingShown || summary !== null ? state.graph : null));
   const reduceMotion = useFocusStore((state) => state.preferences.reduceMotion);
   const showOnOpening = useFocusStore((state) => state.preferences.openingRitual);
   if (graph === null) return null;

@@ -1,22 +1,21 @@
 // The main view under the mode tabs, by the session's workspace mode. Views that a
 // later build brings keep their place in the frame with a plain notice.
 import { memo, type CSSProperties } from "react";
-import { useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
-import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../editor";
+import { selectGraph, useProjectStore, type ProjectGraph, type WorkspaceMode } from "../../project";
+import type { ImportedFontChoice } from "../editor";
 import { HandwritingFontSection } from "../imports";
-import type { RichTextNode } from "../../document";
 import { OpenBookSpread } from "../openBook";
 import { NotAvailableYet } from "../placeholder";
 import { ExportWorkspace } from "../../export";
 import { WorldWorkspace } from "../world";
+import { ActiveSceneEditor } from "./ActiveSceneEditor";
 
 type Props = {
-  graph: ProjectGraph;
-  scene: Scene;
+  sceneId: string;
+  mode: WorkspaceMode;
   paragraphFocus: boolean;
   handwritingFont: ImportedFontChoice | null;
   selectionText: string;
-  onContent(sceneId: string, document: RichTextNode, counts: SceneCounts): void;
   onSelectionText(text: string): void;
   onMode(mode: WorkspaceMode): void;
 };
@@ -53,62 +52,53 @@ const DeskThreads = memo(function DeskThreads({ selectionText, onMode }: Pick<Pr
   );
 });
 
-export function MainView({ graph, scene, paragraphFocus, handwritingFont, selectionText, onContent, onSelectionText, onMode }: Props) {
-  const mode = graph.session.workspaceMode;
-  const editsHeld = useProjectStore((state) => state.editsHeld);
-  const editor = (
-    <SceneEditor
-      key={`${graph.root}\n${scene.id}`}
-      content={scene.content}
-      onChange={(document, counts) => onContent(scene.id, document, counts)}
-      onSelectionText={onSelectionText}
-      paragraphFocus={paragraphFocus}
-      handwritingFont={handwritingFont}
-      readOnly={editsHeld}
-    />
-  );
+export function MainView({ sceneId, mode, paragraphFocus, handwritingFont, selectionText, onSelectionText, onMode }: Props) {
   if (mode === "draft" || mode === "reactive-desk") {
     return (
       <div className="main-view">
         <DeskThreads selectionText={selectionText} onMode={onMode} />
         {mode === "reactive-desk" && <NotAvailableYet name="The reactive desk" />}
-        {editor}
+        <ActiveSceneEditor
+          sceneId={sceneId}
+          paragraphFocus={paragraphFocus}
+          handwritingFont={handwritingFont}
+          onSelectionText={onSelectionText}
+        />
       </div>
     );
   }
+  return <ProjectView sceneId={sceneId} mode={mode} />;
+}
+
+/** The views of the other modes, which read the whole graph and render with each change of it. */
+function ProjectView({ sceneId, mode }: Pick<Props, "sceneId" | "mode">) {
+  const graph = useProjectStore(selectGraph);
+  if (graph === null) return null;
+  return <div className="main-view">{modeView(graph, sceneId, mode)}</div>;
+}
+
+function modeView(graph: ProjectGraph, sceneId: string, mode: WorkspaceMode) {
   if (mode === "book") {
     const identity = graph.manifest.identity;
     const chip = { background: identity.coverColour, borderColor: identity.spineColour } as CSSProperties;
     return (
-      <div className="main-view">
+      <>
         <div className="book-scene-title">
-          <span>{scene.title}</span>
+          <span>{graph.scenes.get(sceneId)?.title}</span>
           <span className="book-identity-chip" style={chip}>
             {identity.coverTitle === "" ? graph.manifest.metadata.title : identity.coverTitle}
           </span>
         </div>
         <OpenBookSpread typography={graph.bookSettings.typography} />
-      </div>
+      </>
     );
   }
-  if (mode === "export") {
-    return (
-      <div className="main-view">
-        <ExportWorkspace graph={graph} pages={kNoPages} blocks={kNoPages} />
-      </div>
-    );
-  }
-  if (mode === "world") {
-    return (
-      <div className="main-view">
-        <WorldWorkspace graph={graph} />
-      </div>
-    );
-  }
+  if (mode === "export") return <ExportWorkspace graph={graph} pages={kNoPages} blocks={kNoPages} />;
+  if (mode === "world") return <WorldWorkspace graph={graph} />;
   return (
-    <div className="main-view">
+    <>
       <NotAvailableYet name={kLaterViews[mode] ?? mode} />
       {mode === "design" && <HandwritingFontSection graph={graph} />}
-    </div>
+    </>
   );
 }

@@ -1,6 +1,14 @@
 // The Study as the home view: its inputs gathered from the stores and its callbacks
 // turned into store updates. Every way out sets the workspace mode, then leaves.
-import { SoundscapeId, useProjectStore, type ProjectGraph, type Scene, type WorkspaceMode } from "../../project";
+import {
+  SoundscapeId,
+  selectActiveScene,
+  selectGraph,
+  useProjectStore,
+  type ProjectGraph,
+  type Scene,
+  type WorkspaceMode,
+} from "../../project";
 import { StudyWorkspace, type StudyFeatureExit } from "../../study";
 import { SceneEditor } from "../editor";
 import { chooseSoundscape, studySoundscapes, useFocusStore, wantsParagraphFocus } from "../focus";
@@ -18,7 +26,16 @@ type Props = {
 const project = () => useProjectStore.getState();
 const focus = () => useFocusStore.getState();
 
-export function StudyHome({ graph, scene, onLeave }: Props) {
+/** The Study over the open project's active scene; nothing while there is none. */
+export function StudyHome({ onLeave }: Pick<Props, "onLeave">) {
+  // The room's outline and the writing view read the whole graph, so the Study renders with each change.
+  const graph = useProjectStore(selectGraph);
+  const scene = useProjectStore(selectActiveScene);
+  if (graph === null || scene === undefined) return null;
+  return <StudyHomeView graph={graph} scene={scene} onLeave={onLeave} />;
+}
+
+function StudyHomeView({ graph, scene, onLeave }: Props) {
   const saveStatus = useProjectStore((state) => state.saveStatus);
   const editsHeld = useProjectStore((state) => state.editsHeld);
   const preferences = useFocusStore((state) => state.preferences);

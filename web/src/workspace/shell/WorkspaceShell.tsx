@@ -2,7 +2,8 @@
 // the status bar and the failure banner with "Retry".
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
-import { useProjectStore, type ProjectGraph, type Scene } from "../../project";
+import { useShallow } from "zustand/react/shallow";
+import { useProjectStore, type ProjectGraph, type ProjectStoreState, type Session } from "../../project";
 import { kWorldSaveFailedPrefix, useWorldRecordStore } from "../../world";
 import { ActiveSceneFolio } from "../folio";
 import { ProjectNavigator } from "../navigator";
@@ -26,49 +27,77 @@ const toggleNavigator = () => togglePanel("navigatorCollapsed");
 const toggleFolio = () => togglePanel("folioCollapsed");
 
 type Props = {
-  graph: ProjectGraph;
-  scene: Scene;
+  /** The active scene, which the project holds. */
+  sceneId: string;
   onNew(): void;
   onOpen(): void;
   onEnterStudy(): void;
   onClose(): void;
 };
 
-/** The book's ageing level as the shell draws it: the manual level, else none until the Study's rule exists. */
-function ageingLevel(graph: ProjectGraph): number {
-  const ageing = graph.manifest.identity.ageing;
-  return ageing.mode === "manual" ? ageing.manualLevel : 0;
+/** The session's fields the frame is laid out by. */
+type Frame = Pick<Session, "workspaceMode" | "navigatorWidth" | "folioWidth" | "navigatorCollapsed" | "folioCollapsed">;
+
+/** The frame's fields, null without a project. */
+function frameOf(state: ProjectStoreState): Frame | null {
+  const session = state.graph?.session;
+  if (session === undefined) return null;
+  const { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed } = session;
+  return { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed };
 }
 
-export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onClose }: Props) {
+/** The book's ageing level as the shell draws it: the manual level, else none until the Study's rule exists. */
+function ageingLevel(graph: ProjectGraph | null): number {
+  const ageing = graph?.manifest.identity.ageing;
+  return ageing?.mode === "manual" ? ageing.manualLevel : 0;
+}
+
+/**
+ * Reads only the slices of the project it draws itself (the frame, the titles, the
+ * bookmark, the book's settings), never the graph: a key press changes none of them,
+ * so the shell passes it by and the editor, the status bar and the folio take their
+ * own. Nothing while no project is open.
+ */
+export function WorkspaceShell(props: Props) {
+  const bookSettings = useProjectStore((state) => state.graph?.bookSettings);
+  const root = useProjectStore((state) => state.graph?.root);
+  const frame = useProjectStore(useShallow(frameOf));
+  if (bookSettings === undefined || root === undefined || frame === null) return null;
+  return <Shell {...props} bookSettings={bookSettings} root={root} frame={frame} />;
+}
+
+type ShellProps = Props & Pick<ProjectGraph, "bookSettings" | "root"> & { frame: Frame };
+
+function Shell({ sceneId, bookSettings, root, frame, onNew, onOpen, onEnterStudy, onClose }: ShellProps) {
   const error = useProjectStore((state) => state.error);
   // A failed world save shows in the banner too, so that a close or an opening that stops says why.
   const worldError = useWorldRecordStore((state) => (state.error?.startsWith(kWorldSaveFailedPrefix) ? state.error : null));
   const banner = error ?? worldError;
-  const updateContent = useProjectStore((state) => state.updateContent);
+  const projectTitle = useProjectStore((state) => state.graph?.manifest.metadata.title ?? "");
+  const ageing = useProjectStore((state) => ageingLevel(state.graph));
+  const sceneTitle = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.title ?? "");
+  const bookmarked = useProjectStore((state) => state.graph?.session.bookmarkedSceneIds.includes(sceneId) ?? false);
   const focusMode = useFocusStore((state) => state.wickglassActive);
   const [identityOpen, setIdentityOpen] = useState(false);
   const [selectionText, setSelectionText] = useState("");
   const preferences = useFocusStore((state) => state.preferences);
-  const handwritingFont = useEditorHandwritingFont(graph);
   const spreadIndex = useWorkspaceStore((state) => state.spreadIndex);
   const spreadCount = useWorkspaceStore((state) => state.paginationDiagnostics.spreadCount);
 
-  // Kept across renders, so that the memoised header and side panels pass a key press by.
+  // Kept across renders, so that the memoised header and side panels pass a render by.
   const openIdentity = useCallback(() => setIdentityOpen(true), []);
   const navigator = useMemo(() => <ProjectNavigator />, []);
-  const folio = useMemo(() => <ActiveSceneFolio sceneId={scene.id} />, [scene.id]);
+  const folio = useMemo(() => <ActiveSceneFolio sceneId={sceneId} />, [sceneId]);
+  const handwritingFont = useEditorHandwritingFont({ bookSettings, root });
+  const highContrast = useMemo(() => readBookTheme(bookSettings).highContrast, [bookSettings]);
 
-  const { session } = graph;
-  const layout = gridLayout(session);
-  const bookmarked = session.bookmarkedSceneIds.includes(scene.id);
-  const highContrast = readBookTheme(graph.bookSettings).highContrast;
-  const classes = ["app-shell", `project-age-${ageingLevel(graph)}`, ...wickglassClassNames(focusMode, preferences, highContrast)];
+  const layout = gridLayout(frame);
+  const classes = ["app-shell", `project-age-${ageing}`, ...wickglassClassNames(focusMode, preferences, highContrast)];
 
   return (
     <main className={classes.join(" ")} style={wickglassStyle(preferences)}>
       <ShellHeader
-        projectTitle={graph.manifest.metadata.title}
+        projectTitle={projectTitle}
         focusMode={focusMode}
         onNew={onNew}
         onOpen={onOpen}
@@ -86,7 +115,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           className="navigator-panel"
           collapsed={layout.navigatorCollapsed}
           widthKey="navigatorWidth"
-          width={session.navigatorWidth}
+          width={frame.navigatorWidth}
           min={180}
           max={420}
           label="Navigator width"
@@ -95,21 +124,20 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
         </SidePanel>
         <section className="workspace-section">
           <div className="workspace-tabs-row">
-            <ModeTabs mode={session.workspaceMode} onMode={setWorkspaceMode} />
-            <span className="active-scene-title" title={scene.title}>
-              {scene.title}
+            <ModeTabs mode={frame.workspaceMode} onMode={setWorkspaceMode} />
+            <span className="active-scene-title" title={sceneTitle}>
+              {sceneTitle}
             </span>
-            <button type="button" aria-pressed={bookmarked} onClick={() => toggleBookmark(scene.id)}>
+            <button type="button" aria-pressed={bookmarked} onClick={() => toggleBookmark(sceneId)}>
               {bookmarked ? "★ Bookmarked" : "☆ Bookmark"}
             </button>
           </div>
           <MainView
-            graph={graph}
-            scene={scene}
+            sceneId={sceneId}
+            mode={frame.workspaceMode}
             paragraphFocus={wantsParagraphFocus(focusMode, preferences)}
             handwritingFont={handwritingFont}
             selectionText={selectionText}
-            onContent={updateContent}
             onSelectionText={setSelectionText}
             onMode={setWorkspaceMode}
           />
@@ -118,7 +146,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           className="folio-panel"
           collapsed={layout.folioCollapsed}
           widthKey="folioWidth"
-          width={session.folioWidth}
+          width={frame.folioWidth}
           min={200}
           max={460}
           label="Folio width"
@@ -126,13 +154,7 @@ export function WorkspaceShell({ graph, scene, onNew, onOpen, onEnterStudy, onCl
           {folio}
         </SidePanel>
       </div>
-      <ProjectStatusBar
-        sceneTitle={scene.title}
-        sceneWords={scene.statistics.wordCount}
-        chapterId={scene.chapterId}
-        spreadIndex={spreadIndex}
-        spreadCount={spreadCount}
-      />
+      <ProjectStatusBar sceneId={sceneId} spreadIndex={spreadIndex} spreadCount={spreadCount} />
       {banner !== null && <FailureBanner text={banner} onRetry={retrySaving} />}
       <WritingSessionRituals />
       <MediaOverlays />
