@@ -1,6 +1,6 @@
 // What every opening of a project starts: the Study-home flag is set and the
 // writing session's baseline is taken, once per new project root.
-import { useEffect, useRef, useState } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { useProjectStore } from "../../project";
 import { beginWritingSession } from "../session";
 import { readStudyHome, writeStudyHome } from "./studyHome";
@@ -19,7 +19,9 @@ export function useOpenedProject(root: string | undefined) {
     if (root !== undefined) setStudyHomeState(true);
   }
 
-  useEffect(() => {
+  // A layout effect, so that the session's soundscape is adopted before the Study's own
+  // effects apply the sound rule of its light.
+  useLayoutEffect(() => {
     if (root === lastRoot.current) return;
     lastRoot.current = root;
     // The graph as it stands when the root first shows, read here so that its later changes pass this by.
