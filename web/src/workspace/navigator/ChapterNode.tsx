@@ -3,7 +3,7 @@
 import { memo, type CSSProperties } from "react";
 import type { Chapter } from "../../project";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
-import { SceneRow } from "./SceneRow";
+import { sceneRows } from "./SceneRow";
 
 type Props = {
   chapter: Chapter;
@@ -60,23 +60,7 @@ export const ChapterNode = memo(function ChapterNode({ chapter, expanded, active
           x
         </button>
       </div>
-      {expanded &&
-        chapter.sceneOrder.map((id) => {
-          const title = titles.get(id);
-          return (
-            title !== undefined && (
-              <SceneRow
-                key={id}
-                sceneId={id}
-                title={title}
-                chapterId={chapter.id}
-                active={activeSceneId === id}
-                chapters={chapters}
-                callbacks={callbacks}
-              />
-            )
-          );
-        })}
+      {expanded && sceneRows(chapter.sceneOrder, titles, activeSceneId, { chapterId: chapter.id, chapters, callbacks })}
     </section>
   );
 }, sameChapter);

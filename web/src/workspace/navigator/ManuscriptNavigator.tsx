@@ -4,7 +4,7 @@ import { useMemo, type CSSProperties } from "react";
 import type { Chapter, ManuscriptOrder } from "../../project";
 import { ChapterNode } from "./ChapterNode";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
-import { SceneRow } from "./SceneRow";
+import { sceneRows } from "./SceneRow";
 import "./navigator.css";
 
 type Props = {
@@ -56,22 +56,7 @@ export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, 
             +
           </button>
         </div>
-        {manuscript.looseSceneOrder.map((id) => {
-          const title = titles.get(id);
-          return (
-            title !== undefined && (
-              <SceneRow
-                key={id}
-                sceneId={id}
-                title={title}
-                chapterId={undefined}
-                active={activeSceneId === id}
-                chapters={ordered}
-                callbacks={callbacks}
-              />
-            )
-          );
-        })}
+        {sceneRows(manuscript.looseSceneOrder, titles, activeSceneId, { chapterId: undefined, chapters: ordered, callbacks })}
       </section>
     </nav>
   );

@@ -52,3 +52,19 @@ export const SceneRow = memo(function SceneRow({ sceneId, title, chapterId, acti
     </div>
   );
 });
+
+/**
+ * A row for each of `sceneIds` that has a title, in order, all in one place: a
+ * chapter's (`chapterId`) or the loose scenes (undefined).
+ */
+export function sceneRows(
+  sceneIds: readonly string[],
+  titles: ReadonlyMap<string, string>,
+  activeSceneId: string | undefined,
+  place: Pick<Props, "chapterId" | "chapters" | "callbacks">,
+) {
+  return sceneIds.map((id) => {
+    const title = titles.get(id);
+    return title !== undefined && <SceneRow key={id} sceneId={id} title={title} active={activeSceneId === id} {...place} />;
+  });
+}
