@@ -20,17 +20,10 @@ function isDate(year: number, month: number, day: number, hours: number, minutes
 /** The form records are written in: "0" stands for a digit, anything else for itself. */
 const kWrittenForm = "0000-00-00T00:00:00.000Z";
 
-/**
- * The digits of `value` from `start` to `end` as a number, reading the written form
- * by position; NaN when the value does not have that form there.
- */
+/** The digits of `value` from `start` to `end` as a number; every one of them is a digit. */
 function digitsAt(value: string, start: number, end: number): number {
   let number = 0;
-  for (let at = start; at < end; at++) {
-    const digit = value.charCodeAt(at) - 48;
-    if (digit < 0 || digit > 9) return NaN;
-    number = number * 10 + digit;
-  }
+  for (let at = start; at < end; at++) number = number * 10 + value.charCodeAt(at) - 48;
   return number;
 }
 
