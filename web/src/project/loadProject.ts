@@ -73,10 +73,13 @@ async function replayJournals(commands: ProjectCommands, root: string): Promise<
 
 /**
  * Reads started together. Calls made in one turn of the page's script cross to the
- * host as one message, so reads go in groups of this size, the next group started
- * while the one before is being handled: two groups at most in flight.
+ * host as one message, so reads go in groups of this size, each in a turn of its own,
+ * and the next group starts as one is handled. With four groups in flight, the page
+ * handles a group while the host answers the next ones: a message takes longer to
+ * reach the host and come back than the page takes to check one group.
  */
 const kReadGroup = 128;
+const kGroupsInFlight = 4;
 
 /**
  * Reads the paths a group at a time (the host runs reads beside each other and
@@ -98,9 +101,13 @@ async function readEach<T>(
       texts.push(text);
     }
   };
+  for (let group = 1; group <= kGroupsInFlight; group++) {
+    startThrough(group * kReadGroup);
+    await null; // the group leaves as its own message
+  }
   const results: T[] = [];
   for (let index = 0; index < paths.length; index++) {
-    if (index % kReadGroup === 0) startThrough(index + 2 * kReadGroup);
+    if (index > 0 && index % kReadGroup === 0) startThrough(index + kGroupsInFlight * kReadGroup);
     results.push(await settleRead(texts[index]!, index, handle));
   }
   return results;

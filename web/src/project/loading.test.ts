@@ -208,13 +208,13 @@ describe("opening a current project", () => {
   });
 
   it("reports the first failing scene in order and starts no reads far past it", async () => {
-    const ids = Array.from({ length: 400 }, (_, i) => `sc_${i}`);
+    const ids = Array.from({ length: 800 }, (_, i) => `sc_${i}`);
     const commands = await currentProject((graph) => ids.forEach((id) => addScene(graph, id, "ch_001")));
     commands.files.set("manuscript/scenes/scene-sc_5.json", "{ torn");
     commands.files.delete("manuscript/scenes/scene-sc_9.json");
     await expect(loadProject(root, commands)).rejects.toThrow(SyntaxError);
     const read = commands.calls.map((call) => call.args.relativePath);
-    expect(read).not.toContain("manuscript/scenes/scene-sc_399.json");
+    expect(read).not.toContain("manuscript/scenes/scene-sc_799.json");
   });
 
   it("stops on a scene both in a chapter and loose", async () => {

@@ -2,13 +2,13 @@
 // It saves nothing itself; its owner passes each reported change to the store.
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
-import { documentExtensions, type RichTextNode } from "../../document";
+import type { RichTextNode } from "../../document";
 import { documentJson } from "./documentJson";
 import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
-import { isParagraphFocusOn, ParagraphFocus } from "./paragraphFocus";
-import { PlainEnter } from "./plainEnter";
+import { isParagraphFocusOn } from "./paragraphFocus";
 import { sceneCounts, type SceneCounts } from "./sceneCounts";
+import { sceneEditorExtensions } from "./sceneEditorExtensions";
 import { selectionText } from "./selectionText";
 import type { ImportedFontChoice } from "./toolbarChoices";
 import { UnreadableScene } from "./UnreadableScene";
@@ -73,7 +73,7 @@ export function SceneEditor({
 
   // Fixed for the editor's life, so that re-renders never reconfigure it.
   const [fixedOptions] = useState(() => ({
-    extensions: [...documentExtensions(), PlainEnter, ParagraphFocus.configure({ enabled: paragraphFocus })],
+    extensions: sceneEditorExtensions(paragraphFocus),
     content,
     enableContentCheck: true,
     immediatelyRender: true,

@@ -1,0 +1,9 @@
+// The scene editor's extensions: the document's schema and the editing behaviour on top.
+import type { Extensions } from "@tiptap/core";
+import { documentExtensions } from "../../document";
+import { ParagraphFocus } from "./paragraphFocus";
+import { PlainEnter } from "./plainEnter";
+
+export function sceneEditorExtensions(paragraphFocus: boolean): Extensions {
+  return [...documentExtensions(), PlainEnter, ParagraphFocus.configure({ enabled: paragraphFocus })];
+}
