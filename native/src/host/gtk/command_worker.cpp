@@ -22,7 +22,7 @@ CommandWorker::~CommandWorker() {
 }
 
 std::size_t CommandWorker::default_threads() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 2, 4);
 }
 
 void CommandWorker::post(bool read, std::function<void()> job) {

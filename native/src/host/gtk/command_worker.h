@@ -24,7 +24,9 @@ class CommandWorker {
   CommandWorker(const CommandWorker&) = delete;
   CommandWorker& operator=(const CommandWorker&) = delete;
 
-  // Enough threads for the reads the page keeps in flight while it opens a project.
+  // Enough threads for the reads the page keeps in flight while it opens a project,
+  // but half the cores at most: from a warm cache a read is work for a core, and the
+  // window's main loop and the page, which take every answer, need cores of their own.
   static std::size_t default_threads();
 
   // Queues `job`; its place in the gate is taken now, in the caller's order.
