@@ -112,8 +112,9 @@ describe("continuous typing", () => {
     const folder = await beginBook("Steady Book");
     await app.host.control("/test/reset", {});
     await app.page.click(".draft-editor");
-    const started = Date.now();
-    await typeUntil(async () => Date.now() - started >= 15_000, 150);
+    // Timed on the monotonic clock: the machine's wall clock may be stepped meanwhile.
+    const started = performance.now();
+    await typeUntil(async () => performance.now() - started >= 15_000, 150);
     const scenes = (await logOf(app.host, ["write_project_file"])).filter((entry) => entry.args.relativePath === scenePath);
     assert.ok(scenes.length >= 1, "the scene was written during the typing");
     await until("the last letters are saved", async () => (await app.page.locator(".save-status").getAttribute("data-status")) === "saved");
