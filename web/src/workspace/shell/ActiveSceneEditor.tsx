@@ -1,13 +1,15 @@
 // The scene editor over the project store: it reads its scene's document and whether
 // edits are held, and hands every change to the store as it is reported.
 import { useProjectStore } from "../../project";
-import { SceneEditor, type ImportedFontChoice } from "../editor";
+import { SceneEditor, type DraftTypography, type ImportedFontChoice } from "../editor";
 
 type Props = {
   sceneId: string;
   paragraphFocus: boolean;
   handwritingFont: ImportedFontChoice | null;
-  onSelectionText(text: string): void;
+  /** The book's typography on the page (the Study's sheet sets it). */
+  typography?: DraftTypography;
+  onSelectionText?(text: string): void;
 };
 
 /**
@@ -15,7 +17,7 @@ type Props = {
  * the store took from the editor (which the editor knows for its own). Nothing for a
  * scene the project does not hold.
  */
-export function ActiveSceneEditor({ sceneId, paragraphFocus, handwritingFont, onSelectionText }: Props) {
+export function ActiveSceneEditor({ sceneId, paragraphFocus, handwritingFont, typography, onSelectionText }: Props) {
   const root = useProjectStore((state) => state.graph?.root);
   const content = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.content);
   const editsHeld = useProjectStore((state) => state.editsHeld);
@@ -28,6 +30,7 @@ export function ActiveSceneEditor({ sceneId, paragraphFocus, handwritingFont, on
       onSelectionText={onSelectionText}
       paragraphFocus={paragraphFocus}
       handwritingFont={handwritingFont}
+      typography={typography}
       readOnly={editsHeld}
     />
   );

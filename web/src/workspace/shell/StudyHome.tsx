@@ -10,10 +10,10 @@ import {
   type WorkspaceMode,
 } from "../../project";
 import { StudyWorkspace, type StudyFeatureExit } from "../../study";
-import { SceneEditor } from "../editor";
 import { chooseSoundscape, studySoundscapes, useFocusStore, wantsParagraphFocus } from "../focus";
 import { useEditorHandwritingFont } from "../imports";
 import { endWritingSession, WritingSessionRituals } from "../session";
+import { ActiveSceneEditor } from "./ActiveSceneEditor";
 import { studyFeatureExit } from "./studyExits";
 import { studyOutline } from "./studyOutline";
 
@@ -37,7 +37,6 @@ export function StudyHome({ onLeave }: Pick<Props, "onLeave">) {
 
 function StudyHomeView({ graph, scene, onLeave }: Props) {
   const saveStatus = useProjectStore((state) => state.saveStatus);
-  const editsHeld = useProjectStore((state) => state.editsHeld);
   const preferences = useFocusStore((state) => state.preferences);
   const focusMode = useFocusStore((state) => state.wickglassActive);
   const handwritingFont = useEditorHandwritingFont(graph);
@@ -64,14 +63,11 @@ function StudyHomeView({ graph, scene, onLeave }: Props) {
         ambientVolume={preferences.ambientVolume}
         soundscapes={studySoundscapes(session.importedSoundscape)}
         editor={
-          <SceneEditor
-            key={`${graph.root}\n${scene.id}`}
-            content={scene.content}
-            onChange={(document, counts) => project().updateContent(scene.id, document, counts)}
+          <ActiveSceneEditor
+            sceneId={scene.id}
             paragraphFocus={wantsParagraphFocus(focusMode, preferences)}
             handwritingFont={handwritingFont}
             typography={graph.bookSettings.typography}
-            readOnly={editsHeld}
           />
         }
         onSound={(on) => focus().updatePreferences({ ambientSound: on })}
