@@ -11,6 +11,7 @@ import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
 import { beginBook, freshStart, readJson, until } from "./pageSteps.mjs";
+import { bundleTestPage } from "./testPageBundle.mjs";
 
 const kPreferencesKey = "vellumwick-writing-preferences";
 const kSizes = [
@@ -90,6 +91,30 @@ function layoutFaults(writing) {
 
 async function assertTidy(where, writing = false) {
   assert.deepEqual(await layoutFaults(writing), { overflowing: [], scrolled: [], offscreen: [] }, where);
+}
+
+/**
+ * Every face drawn in the page now, as "style weight size family" in the page's own
+ * computed terms, and the same for each CSS font value the page warms for the Study.
+ */
+async function drawnAndWarmedFonts(warmScript) {
+  await app.page.addScriptTag({ content: warmScript });
+  return app.page.evaluate(() => {
+    const face = (style) => [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(" ");
+    const controls = ["INPUT", "TEXTAREA", "SELECT", "BUTTON"];
+    const drawn = new Set();
+    for (const element of document.body.querySelectorAll("*")) {
+      const text = controls.includes(element.tagName) || [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== "");
+      if (text && element.checkVisibility({ visibilityProperty: true })) drawn.add(face(getComputedStyle(element)));
+    }
+    const probe = document.body.appendChild(document.createElement("div"));
+    const warmed = window.__vwStudyFonts.map((font) => {
+      probe.style.font = font;
+      return face(getComputedStyle(probe));
+    });
+    probe.remove();
+    return { drawn: [...drawn].sort(), warmed };
+  });
 }
 
 describe("the Study", () => {
@@ -358,6 +383,34 @@ describe("the Study", () => {
     await greeting.getByRole("button", { name: "Open manuscript" }).click();
     await app.page.waitForSelector(".app-header");
     assert.equal(await app.page.evaluate(() => localStorage.getItem("vellumwick-study-prototype")), "false");
+  });
+
+  it("draws an opening only in faces the page warmed while the library was shown", async () => {
+    const { script } = await bundleTestPage("studyFontsList.ts");
+    const unwarmed = new Set();
+    const drawn = new Set();
+    let warmed = [];
+    for (const [width, height] of kSizes) {
+      for (const [time, openingRitual] of [
+        [at(12, 0), true],
+        [at(21, 0), false],
+      ]) {
+        await startAt(time, { openingRitual });
+        await app.page.setViewportSize({ width, height });
+        await beginStudyBook();
+        const room = await drawnAndWarmedFonts(script);
+        await chair().click();
+        await writingView().waitFor();
+        const sheet = await drawnAndWarmedFonts(script);
+        for (const face of [...room.drawn, ...sheet.drawn]) {
+          drawn.add(face);
+          if (!room.warmed.includes(face)) unwarmed.add(face);
+        }
+        warmed = room.warmed;
+      }
+    }
+    assert.deepEqual([...unwarmed], [], "drawn but not warmed");
+    assert.deepEqual(warmed.filter((face) => !drawn.has(face)), [], "warmed but never drawn");
   });
 
   it("looks right by day and by night", async () => {

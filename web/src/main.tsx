@@ -1,11 +1,18 @@
 // The page's module script. Everything the front end defines is imported first;
-// mounting the root component is the last step but one: once the first screen is
-// drawn, the editor's code is warmed.
-import "./styles";
+// mounting the root component comes before the last steps: once the first screen is
+// drawn, the editor's code, the Study's faces and the record readers are warmed, each
+// in a task of its own, so that a click in between waits for one of them at most.
+import { warmFonts } from "./styles";
 import { mountRoot } from "./app";
+import { warmProjectReading } from "./project";
+import { studyFonts } from "./study";
 import { App, warmEditorCode } from "./workspace";
 
 const container = document.getElementById("root");
 if (container === null) throw new Error("The page has no #root element to mount into");
 mountRoot(container, App);
-requestAnimationFrame(() => setTimeout(warmEditorCode, 0));
+requestAnimationFrame(() => {
+  setTimeout(warmEditorCode, 0);
+  setTimeout(() => warmFonts(studyFonts()), 0);
+  setTimeout(() => void warmProjectReading(), 0);
+});

@@ -87,3 +87,4 @@ export {
 } from "./selectors";
 // Choosing a project folder with the native dialog.
 export { chooseProjectFolder } from "./chooseProjectFolder";
+export { warmProjectReading } from "./warmProjectReading";

@@ -82,3 +82,4 @@ export type { StudyFeatureExit, StudyWorkspaceProps } from "./StudyWorkspace";
 export { kLooseScenesEntryId } from "./studyOutline";
 export type { StudyOutlineEntry } from "./studyOutline";
 export type { HotspotHintsSetting } from "./StudyTopBar";
+export { studyFonts } from "./studyFonts";
