@@ -26,7 +26,11 @@ export const useFocusStore = create<FocusState>()((set, get) => ({
   importing: false,
   message: null,
   updatePreferences: (patch) => {
-    const preferences = { ...get().preferences, ...patch };
+    const current = get().preferences;
+    // A patch that changes nothing keeps the record, so that its readers do not render
+    // again: every opening adopts the project's soundscape, mostly the one already set.
+    if (Object.entries(patch).every(([key, value]) => current[key as keyof WritingPreferences] === value)) return;
+    const preferences = { ...current, ...patch };
     saveWritingPreferences(preferences);
     set({ preferences });
   },
