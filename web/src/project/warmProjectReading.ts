@@ -3,7 +3,7 @@
 // that on the writer's time. One opening of a small project held in memory, while the
 // library is idle, pays it before the writer opens a book. It reads nothing from disk
 // and writes nothing anywhere.
-import { toProjectJson, type ProjectCommands } from "../records";
+import { missingFileText, toProjectJson, type ProjectCommands } from "../records";
 import { newChapter } from "./chapter";
 import { loadProject, type ProjectLoadResult } from "./loadProject";
 import { newProjectGraph } from "./newProject";
@@ -11,8 +11,6 @@ import { newScene } from "./scene";
 import { wholeProjectWrites } from "./writeWholeProject";
 
 const kRoot = "/vellumwick-warm-up";
-// What the native side answers for a missing file.
-const kMissing = "No such file or directory (os error 2)";
 
 /** The record files of a project of one chapter holding one scene, by path. */
 function sampleFiles(): Map<string, string> {
@@ -36,7 +34,8 @@ function memoryCommands(files: ReadonlyMap<string, string>): ProjectCommands {
   return {
     readProjectFile: (_root, path) => {
       const text = files.get(path);
-      return text === undefined ? Promise.reject(new Error(`${path}: ${kMissing}`)) : Promise.resolve(text);
+      // Rejected with the native side's own text, as a real read of a missing file is.
+      return text === undefined ? Promise.reject(missingFileText(path)) : Promise.resolve(text);
     },
     recoverProjectTransactions: () => Promise.resolve({ replayed: 0, setAside: [], blocked: [] }),
     writeProjectFile: refuse,

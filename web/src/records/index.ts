@@ -33,5 +33,5 @@ export {
   writeProjectFile,
 } from "./commands";
 export type { ProjectRecordWrite } from "./commands";
-export { nativeProjectCommands } from "./projectCommands";
+export { missingFileText, nativeProjectCommands } from "./projectCommands";
 export type { ProjectCommands } from "./projectCommands";

@@ -21,6 +21,11 @@ export interface ProjectCommands {
   backupLayoutForMigration(root: string): Promise<boolean>;
 }
 
+/** The text a project command rejects with when `relativePath` is not there to read. */
+export function missingFileText(relativePath: string): string {
+  return `Project file '${relativePath}' not found or unreadable: No such file or directory (os error 2)`;
+}
+
 /** The native commands themselves. */
 export const nativeProjectCommands: ProjectCommands = {
   readProjectFile,

@@ -1,6 +1,6 @@
 // A stand-in for the native project commands in unit tests: files in a map, every
 // call recorded, and failures that a test can arrange per command or per path.
-import type { ProjectCommands } from "..";
+import { missingFileText, type ProjectCommands } from "..";
 
 const kLayoutPath = "layouts/layout-overrides.json";
 const kLayoutBackupPath = "layouts/layout-overrides.v1-backup.json";
@@ -18,10 +18,6 @@ export type FakeProjectCommands = ProjectCommands & {
   /** The names of the commands called, in order. */
   commandNames(): string[];
 };
-
-export function missingFileText(relativePath: string): string {
-  return `Project file '${relativePath}' not found or unreadable: No such file or directory (os error 2)`;
-}
 
 export function fakeProjectCommands(initial: Record<string, string> = {}): FakeProjectCommands {
   const files = new Map(Object.entries(initial));

@@ -8,6 +8,7 @@ import {
   type WorldIndex,
   type WorldType,
 } from "..";
+import { missingFileText } from "../../records";
 
 /** A record with a fixed id and time, `overrides` merged at the top level. */
 export function testEntity(type: WorldType, id: string, overrides: Partial<WorldEntity> = {}): WorldEntity {
@@ -55,7 +56,7 @@ export function recordingWorldCommands(initial: Record<string, string> = {}): Re
       const failure = fake.failures.get("read");
       if (failure !== undefined) throw failure;
       const text = files.get(path);
-      if (text === undefined) throw `Project file '${path}' not found or unreadable: No such file or directory (os error 2)`;
+      if (text === undefined) throw missingFileText(path);
       return text;
     },
     async writeProjectFile(_root, path, contents) {
