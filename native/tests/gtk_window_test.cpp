@@ -1,7 +1,8 @@
 // The window backend with a real window and web view on a virtual X server of the
 // test's own: a slow command leaves the window painting and taking keys while the
-// requests behind it keep their order, and a close request waits for the commands
-// that arrived before it and then lets the page decide.
+// requests behind it keep their order, calls sent together each get their own answer,
+// and a close request waits for the commands that arrived before it and then lets the
+// page decide.
 #include <brotli/encode.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -191,6 +192,10 @@ bool test_handler(CommandRequest& request) noexcept {
     request.reply(CommandReply{true, "slow"});
   } else if (request.name == "quick_command") {
     request.reply(CommandReply{true, "quick"});
+  } else if (request.name == "echo") {
+    request.reply(CommandReply{true, payload["value"]});
+  } else if (request.name == "ill_formed_text") {
+    request.reply(CommandReply{true, std::string("a\xff")});
   } else if (request.name == "report" || request.name == "report_and_close") {
     {
       std::lock_guard lock(reports_mutex);
@@ -266,6 +271,35 @@ TEST_F(WindowBackend, ASlowCommandLeavesTheWindowLiveAndTheRequestsBehindItInOrd
   EXPECT_EQ(got[0]["during"]["keys"], 3) << got[0].dump();
   // Painting went on: a frame every refresh while the command slept, not one.
   EXPECT_GT(got[0]["during"]["frames"].get<int>(), 10) << got[0].dump();
+}
+
+TEST_F(WindowBackend, CallsSentTogetherGetEachTheirOwnAnswer) {
+  const std::vector<json> got = run_window(R"(
+    document.addEventListener("DOMContentLoaded", async () => {
+      const vw = window.__VELLUMWICK__;
+      const texts = ["{\n  \"title\": \"Lantern\"\n}", "é𝄞 and ]\n[", "", "a\u0000b"];
+      const calls = [
+        ...texts.map((value) => vw.invoke("echo", { value })),
+        vw.invoke("echo", { value: { n: 1 } }),
+        vw.invoke("ill_formed_text", {}),
+        vw.invoke("no_such_command", {}),
+      ];
+      const settled = await Promise.allSettled(calls);
+      await vw.invoke("report_and_close", {
+        texts,
+        got: settled.map((one) => one.status === "fulfilled" ? one.value : { refused: one.reason }),
+      });
+    });
+  )");
+  ASSERT_EQ(got.size(), 1u);
+  const json& texts = got[0]["texts"];
+  const json& answers = got[0]["got"];
+  ASSERT_EQ(answers.size(), 7u) << got[0].dump();
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(answers[i], texts[i]) << i;
+  EXPECT_EQ(answers[4], json({{"n", 1}}));
+  EXPECT_EQ(answers[5], "a\xEF\xBF\xBD");
+  ASSERT_TRUE(answers[6].contains("refused")) << answers[6].dump();
+  EXPECT_NE(answers[6]["refused"].get<std::string>().find("no_such_command"), std::string::npos);
 }
 
 TEST_F(WindowBackend, ACloseRequestWaitsForEarlierCommandsThenThePageDecides) {

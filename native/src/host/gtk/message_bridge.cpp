@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/command_order.h"
+#include "support/utf8.h"
 
 namespace vw::host {
 
@@ -31,6 +32,21 @@ Result<IpcRequest> request_from_call(nlohmann::json& message, const RequestSourc
 std::string dump_reply(const nlohmann::json& out) {
   // Invalid UTF-8 in a result must not throw out of the bridge.
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The length of `text` in UTF-16 code units, as the page's strings count it; nullopt
+// when it holds ill-formed UTF-8 or a NUL, which must not cross raw.
+std::optional<size_t> utf16_length(std::string_view text) {
+  size_t units = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0) return std::nullopt;
+    const size_t length = byte < 0x80 ? 1 : utf8_sequence_length(text, i);
+    if (length == 0) return std::nullopt;
+    units += length == 4 ? 2 : 1;  // above U+FFFF: a surrogate pair
+    i += length;
+  }
+  return units;
 }
 
 }  // namespace
@@ -85,17 +101,32 @@ std::string reply_json(const IpcReply& reply) {
   return out;
 }
 
-std::string batch_reply_json(const std::vector<std::string>& reply_texts) {
-  size_t size = 2;
-  for (const std::string& text : reply_texts) size += text.size() + 1;
+ReplyText batch_reply_part(IpcReply reply) {
+  if (reply.ok && reply.value.is_string()) {
+    std::string& text = reply.value.get_ref<std::string&>();
+    if (std::optional<size_t> units = utf16_length(text)) return {std::move(text), units};
+  }
+  return {reply_json(reply), std::nullopt};
+}
+
+std::string batch_reply_text(const std::vector<ReplyText>& replies) {
+  size_t size = 3;
+  for (const ReplyText& reply : replies) size += reply.text.size() + (reply.raw_units ? 21 : 1);
   std::string out;
   out.reserve(size);
   out += '[';
-  for (size_t i = 0; i < reply_texts.size(); ++i) {
+  for (size_t i = 0; i < replies.size(); ++i) {
     if (i > 0) out += ',';
-    out += reply_texts[i];
+    if (replies[i].raw_units) {
+      out += std::to_string(*replies[i].raw_units);
+    } else {
+      out += replies[i].text;
+    }
   }
-  out += ']';
+  out += "]\n";
+  for (const ReplyText& reply : replies) {
+    if (reply.raw_units) out += reply.text;
+  }
   return out;
 }
 
@@ -201,7 +232,7 @@ gboolean MessageBridge::on_idle(gpointer data) {
 
 gboolean MessageBridge::on_worker_done(gpointer data) {
   auto* self = static_cast<MessageBridge*>(data);
-  std::vector<std::pair<uint64_t, std::string>> replies;
+  std::vector<std::pair<uint64_t, ReplyText>> replies;
   {
     std::lock_guard lock(self->done_mutex_);
     self->done_source_ = 0;
@@ -230,7 +261,7 @@ void MessageBridge::drain() {
     Pending pending = std::move(queue_.front());
     queue_.pop_front();
     if (!pending.request.ok()) {
-      answer(pending, reply_json(IpcReply{false, nlohmann::json(pending.request.error())}));
+      answer(pending, {reply_json(IpcReply{false, nlohmann::json(pending.request.error())}), {}});
       release(pending);
       continue;
     }
@@ -239,7 +270,7 @@ void MessageBridge::drain() {
       continue;
     }
     IpcReply reply = bridge_.handle(pending.request.value());
-    if (!closed_) answer(pending, reply_json(reply));
+    if (!closed_) answer(pending, {reply_json(reply), {}});
     release(pending);
   }
   busy_ = false;
@@ -268,9 +299,11 @@ void MessageBridge::post_to_worker(Pending first) {
     queue_.pop_front();
   }
   auto group = std::make_shared<std::vector<std::pair<uint64_t, IpcRequest>>>(std::move(requests));
-  worker_.post(read, [this, group] {
+  worker_.post(read, [this, group, in_batch = batch != nullptr] {
     for (auto& [job, request] : *group) {
-      std::string reply = reply_json(bridge_.handle(request));
+      IpcReply handled = bridge_.handle(request);
+      ReplyText reply = in_batch ? batch_reply_part(std::move(handled))
+                                 : ReplyText{reply_json(handled), std::nullopt};
       std::lock_guard lock(done_mutex_);
       done_replies_.emplace_back(job, std::move(reply));
       if (!done_source_) done_source_ = g_idle_add(on_worker_done, this);
@@ -278,19 +311,19 @@ void MessageBridge::post_to_worker(Pending first) {
   });
 }
 
-void MessageBridge::answer(Pending& pending, std::string reply_text) {
+void MessageBridge::answer(Pending& pending, ReplyText reply) {
   if (pending.batch) {
     Batch& batch = *pending.batch;
-    batch.replies[pending.index] = std::move(reply_text);
+    batch.replies[pending.index] = std::move(reply);
     if (--batch.unanswered == 0) answer_batch(batch);
     return;
   }
-  return_reply(pending.js.get(), pending.reply, reply_text);
+  return_reply(pending.js.get(), pending.reply, reply.text);
 }
 
 void MessageBridge::answer_batch(Batch& batch) {
-  // Answered as text too, which the page reads with JSON.parse.
-  const std::string text = batch_reply_json(batch.replies);
+  // Answered as one text too; nothing in it is NUL.
+  const std::string text = batch_reply_text(batch.replies);
   JSCValue* value = jsc_value_new_string(batch.js.get(), text.c_str());
   webkit_script_message_reply_return_value(batch.reply, value);
   g_object_unref(value);

@@ -1,7 +1,7 @@
 // The window's end of the command bridge: the page's script messages with replies,
 // turned into bridge requests and answered with {ok, value}; a batch of calls comes as
-// the JSON text of {batch: [...]} and is answered with the JSON text of the list of
-// replies. Requests are handled
+// the JSON text of {batch: [...]} and is answered with one text holding every reply
+// (batch_reply_text). Requests are handled
 // in arrival order. The program's own commands run on the worker's threads and are
 // answered on the main loop, so the window keeps painting and taking keys while one
 // runs; reads among them run beside each other, every other own command alone (the
@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,9 +54,22 @@ RequestSource source_for_uri(const char* uri);
 // The reply object that the page's bridge script expects, as JSON text.
 std::string reply_json(const IpcReply& reply);
 
-// The reply to a batch: the list of the calls' reply objects, given as their JSON
-// texts, in the calls' order.
-std::string batch_reply_json(const std::vector<std::string>& reply_texts);
+// One reply as it crosses to the page: the JSON text of its reply object, or, for a
+// text result inside a batch, the text itself and its length in UTF-16 code units.
+struct ReplyText {
+  std::string text;
+  std::optional<size_t> raw_units;
+};
+
+// `reply` as a batch carries it: a text result that is well-formed UTF-8 without NUL
+// travels raw; anything else as its reply object's JSON (reply_json).
+ReplyText batch_reply_part(IpcReply reply);
+
+// The reply to a batch, in the calls' order: a JSON list with, for each call, its
+// reply object or the UTF-16 length of its raw text; a newline; then the raw texts
+// back to back. The page slices the texts out where the JSON of a list of replies
+// would make it unescape every record file it reads.
+std::string batch_reply_text(const std::vector<ReplyText>& replies);
 
 class MessageBridge {
  public:
@@ -88,7 +102,7 @@ class MessageBridge {
 
     WebKitScriptMessageReply* reply;
     GObjectPtr<JSCContext> js;
-    std::vector<std::string> replies;
+    std::vector<ReplyText> replies;
     size_t unanswered;
   };
 
@@ -107,7 +121,7 @@ class MessageBridge {
   static gboolean on_worker_done(gpointer self);
   void drain();
   void post_to_worker(Pending first);
-  void answer(Pending& pending, std::string reply_text);
+  void answer(Pending& pending, ReplyText reply);
   void answer_batch(Batch& batch);
   static void return_reply(JSCContext* js, WebKitScriptMessageReply* reply,
                            const std::string& text);
@@ -126,12 +140,12 @@ class MessageBridge {
 
   // The own commands with the worker, by the number they were posted under, and
   // the replies that the worker has finished and the main loop has not yet given,
-  // as their JSON texts: the worker writes them, so that a long run of reads is not
-  // serialised on the main loop.
+  // as the texts that cross: the worker writes them, so that a long run of reads is
+  // not serialised on the main loop.
   std::map<uint64_t, Pending> in_flight_;
   uint64_t next_job_ = 0;
   std::mutex done_mutex_;
-  std::vector<std::pair<uint64_t, std::string>> done_replies_;
+  std::vector<std::pair<uint64_t, ReplyText>> done_replies_;
   guint done_source_ = 0;
   CommandWorker worker_;  // last: its threads end before the members they use
 };

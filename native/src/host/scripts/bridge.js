@@ -21,11 +21,10 @@
   };
 
   // The program's own commands called in one turn of the page's script go to the
-  // window as one message, the JSON text of {batch: [...]}, answered by the JSON text
-  // of one list in their order: a long run of reads costs one crossing instead of one
-  // each. Each call is still
-  // checked, ordered and answered as if it had been sent alone. Plugin commands and
-  // raw bytes go alone, after whatever was collected before them.
+  // window as one message, the JSON text of {batch: [...]}, answered by one text (see
+  // batchReplies): a long run of reads costs one crossing instead of one each. Each
+  // call is still checked, ordered and answered as if it had been sent alone. Plugin
+  // commands and raw bytes go alone, after whatever was collected before them.
   let collected = null;
 
   // Posts one message; a value that cannot be sent rejects rather than throws.
@@ -49,14 +48,35 @@
     }
   }
 
+  // A batch's answer: a JSON list holding, for each call, its reply object or the
+  // length of its text result; a newline; then those texts back to back. Slicing the
+  // texts out spares unescaping every file a long read brings. Undefined when the
+  // answer does not add up.
+  function batchReplies(text, count) {
+    const end = text.indexOf("\n");
+    if (end < 0) return undefined;
+    let entries;
+    try {
+      entries = JSON.parse(text.slice(0, end));
+    } catch {
+      return undefined;
+    }
+    if (!Array.isArray(entries) || entries.length !== count) return undefined;
+    let at = end + 1;
+    const replies = entries.map((entry) =>
+      typeof entry === "number" ? { ok: true, value: text.slice(at, (at += entry)) } : entry,
+    );
+    return at === text.length ? replies : undefined;
+  }
+
   function sendCollected() {
     const calls = collected;
     collected = null;
     if (calls === null) return;
     const alone = (call) => post(call.message).then((reply) => answer(call, reply), call.reject);
     if (calls.length === 1) return alone(calls[0]);
-    // The batch crosses as JSON text both ways: one string is copied whole, where a
-    // tree of values is walked value by value on each side.
+    // The batch crosses as text both ways: one string is copied whole, where a tree of
+    // values is walked value by value on each side.
     let sent;
     try {
       sent = webkitHandler().postMessage(JSON.stringify({ batch: calls.map((call) => call.message) }));
@@ -66,13 +86,8 @@
     }
     sent.then(
       (text) => {
-        let replies;
-        try {
-          replies = JSON.parse(text);
-        } catch {
-          replies = undefined;
-        }
-        calls.forEach((call, index) => answer(call, Array.isArray(replies) ? replies[index] : undefined));
+        const replies = typeof text === "string" ? batchReplies(text, calls.length) : undefined;
+        calls.forEach((call, index) => answer(call, replies && replies[index]));
       },
       (failure) => calls.forEach((call) => call.reject(failure)),
     );
