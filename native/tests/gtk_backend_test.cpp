@@ -175,21 +175,21 @@ TEST(FileFilter, ExtensionsMatchInEitherCase) {
 
 TEST(BridgeReply, BatchListsEachReplyThenTheTextsItCarriesRaw) {
   // Text results cross raw, counted in UTF-16 units as the page slices them: "é" is
-  // one unit in two bytes, "𝄞" two units in four. Text that is not well-formed or holds
-  // a NUL, errors and other values go as their reply objects.
+  // one unit in two bytes, "𝄞" two units in four. Text that is not well-formed, errors
+  // and other values go as their reply objects.
   const std::string nul("a\0b", 3);
   std::vector<ReplyText> parts;
   for (IpcReply reply :
        {IpcReply{true, "{\"a\": \"x\"}\n"}, IpcReply{true, "é𝄞"}, IpcReply{true, ""},
-        IpcReply{true, std::string("a\xff")}, IpcReply{true, nul},
+        IpcReply{true, nul}, IpcReply{true, std::string("a\xff")},
         IpcReply{false, "Command x not found"}, IpcReply{true, {{"n", 1}}}}) {
     parts.push_back(batch_reply_part(std::move(reply)));
   }
-  EXPECT_EQ(
-      batch_reply_text(parts),
-      "[11,3,0,{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"},{\"ok\":true,\"value\":\"a\\u0000b\"},"
-      "{\"ok\":false,\"value\":\"Command x not found\"},{\"ok\":true,\"value\":{\"n\":1}}]\n"
-      "{\"a\": \"x\"}\né𝄞");
+  EXPECT_EQ(batch_reply_text(parts),
+            "[11,3,0,3,{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"},"
+            "{\"ok\":false,\"value\":\"Command x not found\"},{\"ok\":true,\"value\":{\"n\":1}}]\n"
+            "{\"a\": \"x\"}\né𝄞" +
+                nul);
   EXPECT_EQ(batch_reply_text({}), "[]\n");
 }
 

@@ -35,13 +35,12 @@ std::string dump_reply(const nlohmann::json& out) {
 }
 
 // The length of `text` in UTF-16 code units, as the page's strings count it; nullopt
-// when it holds ill-formed UTF-8 or a NUL, which must not cross raw.
+// when it holds ill-formed UTF-8, which must not cross raw.
 std::optional<size_t> utf16_length(std::string_view text) {
   size_t units = 0;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte == 0) return std::nullopt;
-    const size_t length = byte < 0x80 ? 1 : utf8_sequence_length(text, i);
+    const size_t length =
+        static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8_sequence_length(text, i);
     if (length == 0) return std::nullopt;
     units += length == 4 ? 2 : 1;  // above U+FFFF: a surrogate pair
     i += length;
@@ -322,9 +321,15 @@ void MessageBridge::answer(Pending& pending, ReplyText reply) {
 }
 
 void MessageBridge::answer_batch(Batch& batch) {
-  // Answered as one text too; nothing in it is NUL.
-  const std::string text = batch_reply_text(batch.replies);
-  JSCValue* value = jsc_value_new_string(batch.js.get(), text.c_str());
+  // Answered as one text too. Given with its length, the script engine takes it in a
+  // fraction of the time it spends on a NUL-terminated string of the same size (and a
+  // NUL inside a file's text is only a character).
+  auto* text = new std::string(batch_reply_text(batch.replies));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      text->data(), text->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      text);
+  JSCValue* value = jsc_value_new_string_from_bytes(batch.js.get(), bytes);
+  g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(batch.reply, value);
   g_object_unref(value);
 }

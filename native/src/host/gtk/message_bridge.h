@@ -61,8 +61,8 @@ struct ReplyText {
   std::optional<size_t> raw_units;
 };
 
-// `reply` as a batch carries it: a text result that is well-formed UTF-8 without NUL
-// travels raw; anything else as its reply object's JSON (reply_json).
+// `reply` as a batch carries it: a text result that is well-formed UTF-8 travels raw;
+// anything else as its reply object's JSON (reply_json).
 ReplyText batch_reply_part(IpcReply reply);
 
 // The reply to a batch, in the calls' order: a JSON list with, for each call, its
