@@ -84,6 +84,7 @@ const kGroupsInFlight = 4;
 /**
  * Reads the paths a group at a time (the host runs reads beside each other and
  * answers a group with one message), then hands each text to `handle` in order.
+ * `started` holds the reads of the first paths when they were started already.
  * Rejects with the first failure in path order, whether the read's or the handler's,
  * as reading one file after another would; no further group starts after a failure.
  */
@@ -92,8 +93,9 @@ async function readEach<T>(
   root: string,
   paths: string[],
   handle: (text: string, index: number) => T,
+  started: ReadonlyArray<Promise<string>> = [],
 ): Promise<T[]> {
-  const texts: Array<Promise<string>> = [];
+  const texts: Array<Promise<string>> = [...started];
   const startThrough = (end: number) => {
     for (let index = texts.length; index < Math.min(end, paths.length); index++) {
       const text = commands.readProjectFile(root, paths[index]!);
@@ -142,6 +144,38 @@ function withEarlyReads(commands: ProjectCommands, root: string, paths: readonly
       if (text === undefined) return commands.readProjectFile(at, path);
       early.delete(path);
       return text;
+    },
+  };
+}
+
+/**
+ * The first groups of scene reads, started while the chapters are still read: a group
+ * leaves as soon as the chapters handled so far list enough scenes, so that the first
+ * scenes cross while the last chapters are checked, instead of after them. `started`
+ * holds the reads of the first scenes in reading order (the loose ones, then each
+ * chapter's), as far as they were started.
+ */
+function earlySceneReads(commands: ProjectCommands, root: string, looseSceneOrder: readonly string[]) {
+  const started: Array<Promise<string>> = [];
+  const listed: string[] = [...looseSceneOrder];
+  const limit = kGroupsInFlight * kReadGroup;
+  const startFull = () => {
+    while (listed.length - started.length >= kReadGroup && started.length < limit) {
+      for (const id of listed.slice(started.length, started.length + kReadGroup)) {
+        const text = commands.readProjectFile(root, scenePath(id));
+        text.catch(() => undefined); // awaited by the scenes' reading, unless a chapter stops it first
+        started.push(text);
+      }
+    }
+  };
+  startFull();
+  return {
+    started,
+    /** The next chapter's scenes, in chapter order. */
+    list(sceneOrder: readonly string[]) {
+      if (listed.length >= limit) return;
+      listed.push(...sceneOrder);
+      startFull();
     },
   };
 }
@@ -324,13 +358,20 @@ async function loadCurrent(given: ProjectCommands, root: string, manifestJson: u
     ...Object.values(kHeldRecordFiles),
     kChallengeCollectionPath,
   ]);
-  const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) =>
-    readChapter(parseProjectJson(text)),
-  );
+  const earlyScenes = earlySceneReads(commands, root, manifest.manuscript.looseSceneOrder);
+  const chapterList = await readEach(commands, root, manifest.manuscript.chapterOrder.map(chapterPath), (text) => {
+    const chapter = readChapter(parseProjectJson(text));
+    earlyScenes.list(chapter.sceneOrder);
+    return chapter;
+  });
   const chapters = new Map(chapterList.map((chapter) => [chapter.id, chapter]));
   const sceneIds = [...manifest.manuscript.looseSceneOrder, ...chapterList.flatMap((chapter) => chapter.sceneOrder)];
-  const sceneList = await readEach(commands, root, sceneIds.map(scenePath), (text) =>
-    readScene(parseProjectJson(text)),
+  const sceneList = await readEach(
+    commands,
+    root,
+    sceneIds.map(scenePath),
+    (text) => readScene(parseProjectJson(text)),
+    earlyScenes.started,
   );
   const scenes = new Map(sceneList.map((scene) => [scene.id, scene]));
   const notices: string[] = [];

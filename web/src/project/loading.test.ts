@@ -8,6 +8,8 @@ import { kMigrationQuestion, migrateProject } from "./migration";
 import { createProjectOnDisk, newProjectGraph } from "./newProject";
 import { writeWholeProject } from "./writeWholeProject";
 import type { ProjectGraph } from "./graph";
+import { chapterPath, newChapter } from "./chapter";
+import { scenePath } from "./scene";
 import { defaultBookSettings, defaultMarginalia, emptyLayoutOverrides } from "../book";
 
 const root = "/projects/novel";
@@ -215,6 +217,24 @@ describe("opening a current project", () => {
     await expect(loadProject(root, commands)).rejects.toThrow(SyntaxError);
     const read = commands.calls.map((call) => call.args.relativePath);
     expect(read).not.toContain("manuscript/scenes/scene-sc_799.json");
+  });
+
+  it("reads the first chapters' scenes before the last chapters, and opens every scene in order", async () => {
+    // More chapters than the reads kept in flight: the scenes' first group leaves once
+    // enough chapters have been checked, not after the last one.
+    const chapterIds = Array.from({ length: 600 }, (_, i) => `ch_${i}`);
+    const commands = await currentProject((graph) => {
+      for (const id of chapterIds) {
+        graph.chapters.set(id, newChapter(id, id, [`sc_of_${id}`], at));
+        graph.scenes.set(`sc_of_${id}`, { ...graph.scenes.get("sc_001")!, id: `sc_of_${id}`, chapterId: id });
+      }
+      graph.manifest.manuscript.chapterOrder.push(...chapterIds);
+    });
+    const { graph } = await loadProject(root, commands);
+    expect([...graph.scenes.keys()]).toEqual(["sc_001", ...chapterIds.map((id) => `sc_of_${id}`)]);
+    const read = commands.calls.map((call) => call.args.relativePath);
+    expect(read.indexOf(scenePath("sc_of_ch_0"))).toBeLessThan(read.indexOf(chapterPath("ch_599")));
+    expect(read.filter((path) => path === scenePath("sc_of_ch_0"))).toHaveLength(1);
   });
 
   it("stops on a scene both in a chapter and loose", async () => {
