@@ -82,6 +82,16 @@ const kReadGroup = 128;
 const kGroupsInFlight = 4;
 
 /**
+ * A read started now and awaited later, or never when the opening stops first: it is
+ * marked handled, so that its failure is not reported as unhandled meanwhile.
+ */
+function startRead(commands: ProjectCommands, root: string, path: string): Promise<string> {
+  const text = commands.readProjectFile(root, path);
+  text.catch(() => undefined);
+  return text;
+}
+
+/**
  * Reads the paths a group at a time (the host runs reads beside each other and
  * answers a group with one message), then hands each text to `handle` in order.
  * `started` holds the reads of the first paths when they were started already.
@@ -98,9 +108,7 @@ async function readEach<T>(
   const texts: Array<Promise<string>> = [...started];
   const startThrough = (end: number) => {
     for (let index = texts.length; index < Math.min(end, paths.length); index++) {
-      const text = commands.readProjectFile(root, paths[index]!);
-      text.catch(() => undefined); // awaited below in order; this only marks it handled
-      texts.push(text);
+      texts.push(startRead(commands, root, paths[index]!));
     }
   };
   for (let group = 1; group <= kGroupsInFlight; group++) {
@@ -132,11 +140,7 @@ async function settleRead<T>(text: Promise<string>, index: number, handle: (text
  */
 function withEarlyReads(commands: ProjectCommands, root: string, paths: readonly string[]): ProjectCommands {
   const early = new Map<string, Promise<string>>();
-  for (const path of paths) {
-    const text = commands.readProjectFile(root, path);
-    text.catch(() => undefined); // a read nobody asks for, when the opening stops first
-    early.set(path, text);
-  }
+  for (const path of paths) early.set(path, startRead(commands, root, path));
   return {
     ...commands,
     readProjectFile(at, path) {
@@ -162,9 +166,7 @@ function earlySceneReads(commands: ProjectCommands, root: string, looseSceneOrde
   const startFull = () => {
     while (listed.length - started.length >= kReadGroup && started.length < limit) {
       for (const id of listed.slice(started.length, started.length + kReadGroup)) {
-        const text = commands.readProjectFile(root, scenePath(id));
-        text.catch(() => undefined); // awaited by the scenes' reading, unless a chapter stops it first
-        started.push(text);
+        started.push(startRead(commands, root, scenePath(id)));
       }
     }
   };
