@@ -12,8 +12,9 @@ const activeScene = { type: "doc", content: Array.from({ length: 20 }, () => par
 
 // The navigator's parts, one per chapter or scene.
 const kNavigatorParts = ["ChapterNode", "SceneRow", "MoveSceneSelect"];
-// All that a key press may render: the editor, and the status bar when a figure moves.
-const kTypingParts = ["ActiveSceneEditor", "SceneEditor", "ProjectStatusBar", "StatusBar"];
+// All that a key press may render: the status bar, when a figure moves. The editor
+// shows the key itself and takes back from the store only documents from elsewhere.
+const kTypingParts = ["ProjectStatusBar", "StatusBar"];
 
 const app = useBrowserFixture({
   host: false,
@@ -41,13 +42,14 @@ async function rendersOfKey(key) {
 }
 
 describe("typing in a long novel", () => {
-  it("renders nothing but the editor and the status bar again, whatever the key does to the counts", async () => {
+  it("renders nothing but the status bar again, whatever the key does to the counts", async () => {
     await mountNovel();
     // A letter that starts a word, a space, a letter inside a word, Enter, Backspace.
     for (const key of ["x", "Space", "y", "z", "Enter", "Backspace"]) {
+      const before = await call("activeContent");
       const rendered = await rendersOfKey(key);
       const names = rendered.map((part) => part.name);
-      assert.ok(names.includes("SceneEditor"), `the editor took ${key}`);
+      assert.notEqual(await call("activeContent"), before, `the store took ${key}`);
       assert.deepEqual(
         names.filter((name) => !kTypingParts.includes(name)),
         [],
@@ -71,39 +73,81 @@ describe("typing in a long novel", () => {
 
   it("keeps the navigator as long as its rows, so that scrolling to its end shows the last chapter", async () => {
     await mountNovel();
-    // The chapters out of view are not drawn: their heights must still add up to the list's.
-    const lastRowShown = () =>
+    // The chapters out of view are not drawn: the spacers standing for them must add up to their rows.
+    const toEnd = () =>
       app.page.evaluate(() => {
         const list = document.querySelector(".navigator-content");
         list.scrollTop = list.scrollHeight;
-        const rows = [...list.querySelectorAll(".chapter-node .scene-row")];
-        const last = rows[rows.length - 1].getBoundingClientRect();
-        const shown = list.getBoundingClientRect();
-        return last.top >= shown.top && last.bottom <= shown.bottom + 1;
+        return list.scrollHeight;
       });
-    assert.equal(await lastRowShown(), true);
+    const before = await toEnd();
     // A chapter that comes into view is drawn at the next rendering step, not at once.
     await app.page.waitForFunction(
       () => [...document.querySelectorAll(".chapter-node .chapter-title")].at(-1)?.innerText === "Chapter 100",
       null,
       { timeout: 5000 },
     );
+    const after = await toEnd();
+    assert.ok(Math.abs(after - before) < 39, `the list was ${before} px long before its end was drawn, ${after} px after`);
+    const lastRowShown = await app.page.evaluate(() => {
+      const list = document.querySelector(".navigator-content");
+      const last = [...list.querySelectorAll(".chapter-node .scene-row")].at(-1).getBoundingClientRect();
+      const shown = list.getBoundingClientRect();
+      return last.top >= shown.top && last.bottom <= shown.bottom + 1;
+    });
+    assert.equal(lastRowShown, true);
   });
 
   it("renders only the two rows whose state moves when another scene is chosen, and only the renamed row and its chapter on a rename", async () => {
     await mountNovel();
-    await call("chooseScene", "sc_42_3");
+    await call("chooseScene", "sc_2_3");
     const chosen = (await call("takeRendered")).filter((part) => kNavigatorParts.includes(part.name));
     assert.deepEqual(
       chosen.filter((part) => part.name === "SceneRow").map((part) => part.sceneId).sort(),
-      ["sc_0_0", "sc_42_3"],
+      ["sc_0_0", "sc_2_3"],
     );
     assert.equal(chosen.filter((part) => part.name === "ChapterNode").length, 2);
-    assert.equal(await app.page.locator(".scene-row.active .scene-select").innerText(), "Scene 4 of Chapter 43");
+    assert.equal(await app.page.locator(".scene-row.active .scene-select").innerText(), "Scene 4 of Chapter 3");
 
-    await call("renameScene", "sc_7_5", "The Ferry");
+    await call("renameScene", "sc_3_5", "The Ferry");
     const renamed = (await call("takeRendered")).filter((part) => kNavigatorParts.includes(part.name));
-    assert.deepEqual(renamed, [{ name: "ChapterNode" }, { name: "SceneRow", sceneId: "sc_7_5" }, { name: "MoveSceneSelect" }]);
+    assert.deepEqual(renamed, [{ name: "ChapterNode" }, { name: "SceneRow", sceneId: "sc_3_5" }, { name: "MoveSceneSelect" }]);
     assert.equal(await app.page.locator(".scene-select", { hasText: "The Ferry" }).count(), 1);
+  });
+
+  it("draws the chapters near the panel's view, the active scene's and the focused one's, and no others", async () => {
+    await mountNovel();
+    const drawn = () => app.page.evaluate(() => [...document.querySelectorAll(".chapter-node")].map((node) => node.dataset.chapter));
+    const first = await drawn();
+    assert.equal(first[0], "ch_0");
+    assert.ok(first.length > 2 && first.length < 20, `drawn at the top: ${first}`);
+
+    // A scene chosen far down has its chapter drawn, with its row marked as the current one.
+    await call("chooseScene", "sc_60_2");
+    assert.ok((await drawn()).includes("ch_60"));
+    assert.equal(await app.page.locator(".scene-row.active .scene-select").getAttribute("aria-current"), "page");
+
+    // The focus keeps its chapter drawn when the panel scrolls away from it; Tab reaches the next row.
+    await app.page.locator('.chapter-node[data-chapter="ch_1"] .scene-select').first().focus();
+    await app.page.evaluate(() => {
+      document.querySelector(".navigator-content").scrollTop = 20_000;
+    });
+    await app.page.waitForFunction(() => !document.querySelector('.chapter-node[data-chapter="ch_2"]'));
+    assert.ok((await drawn()).includes("ch_1"));
+    assert.equal(await app.page.evaluate(() => document.activeElement?.textContent), "Scene 1 of Chapter 2");
+    await app.page.keyboard.press("Tab");
+    assert.equal(await app.page.evaluate(() => document.activeElement?.closest(".chapter-node")?.dataset.chapter), "ch_1");
+  });
+});
+
+describe("a document from elsewhere than the editor", () => {
+  it("replaces what the editor shows, and the next key is stored on top of it", async () => {
+    await mountNovel();
+    await rendersOfKey("x");
+    await call("replaceActiveContent", { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: "From elsewhere" }] }] });
+    await app.page.waitForFunction(() => document.querySelector(".ProseMirror").textContent === "From elsewhere");
+    await call("focusEnd");
+    await rendersOfKey("y");
+    assert.match(await call("activeContent"), /"From elsewherey"/);
   });
 });

@@ -1,6 +1,6 @@
 // One chapter in the navigator: its row of buttons and, while expanded, its scenes.
 // Memoised on what it shows, so that a change elsewhere in the book passes it by.
-import { memo, type CSSProperties } from "react";
+import { memo } from "react";
 import type { Chapter } from "../../project";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 import { sceneRows } from "./SceneRow";
@@ -8,6 +8,8 @@ import { sceneRows } from "./SceneRow";
 type Props = {
   chapter: Chapter;
   expanded: boolean;
+  /** Its row and its scenes' shown rows, which the navigator reads back with its height. */
+  rows: number;
   /** The active scene when this chapter holds it, else undefined. */
   activeSceneId: string | undefined;
   chapters: readonly Chapter[];
@@ -21,6 +23,7 @@ function sameChapter(before: Props, after: Props): boolean {
   return (
     before.chapter === after.chapter &&
     before.expanded === after.expanded &&
+    before.rows === after.rows &&
     before.activeSceneId === after.activeSceneId &&
     before.chapters === after.chapters &&
     before.callbacks === after.callbacks &&
@@ -28,12 +31,9 @@ function sameChapter(before: Props, after: Props): boolean {
   );
 }
 
-export const ChapterNode = memo(function ChapterNode({ chapter, expanded, activeSceneId, chapters, titles, callbacks }: Props) {
+export const ChapterNode = memo(function ChapterNode({ chapter, expanded, rows, activeSceneId, chapters, titles, callbacks }: Props) {
   return (
-    <section
-      className={activeSceneId === undefined ? "chapter-node" : "chapter-node holds-active-scene"}
-      style={{ "--scene-rows": expanded ? chapter.sceneOrder.length : 0 } as CSSProperties}
-    >
+    <section className="chapter-node" data-chapter={chapter.id} data-rows={rows}>
       <div className="chapter-row">
         <button
           type="button"
