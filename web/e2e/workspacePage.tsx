@@ -107,6 +107,17 @@ const workspacePage = {
     const { graph, projectWords } = useProjectStore.getState();
     return { running: projectWords, summed: graph === null ? 0 : wordTotals(graph).projectWords };
   },
+  /** The active scene's document in the store, as JSON text. */
+  activeContent() {
+    const { graph } = useProjectStore.getState();
+    const id = graph?.session.activeSceneId;
+    return JSON.stringify(id === undefined ? null : graph?.scenes.get(id)?.content);
+  },
+  /** Replaces the active scene's document in the store, as a change from elsewhere than its editor would. */
+  replaceActiveContent(content: RichTextNode) {
+    const id = useProjectStore.getState().graph?.session.activeSceneId;
+    if (id !== undefined) flushSync(() => useProjectStore.getState().updateContent(id, content));
+  },
   /** The session's active scene, as choosing a row makes it (without the save that follows). */
   chooseScene(id: string) {
     flushSync(() => useProjectStore.getState().updateSession({ activeSceneId: id }));
