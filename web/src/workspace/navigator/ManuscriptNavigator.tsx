@@ -38,7 +38,7 @@ function shownScenes(sceneIds: readonly string[], titles: ReadonlyMap<string, st
 
 /** The chapter holding `element`, by the id its block carries. */
 function chapterOf(element: EventTarget | null): string | undefined {
-  return element instanceof Element ? ((element.closest("[data-chapter]") as HTMLElement | null)?.dataset.chapter ?? undefined) : undefined;
+  return element instanceof Element ? (element.closest("[data-chapter]") as HTMLElement | null)?.dataset.chapter : undefined;
 }
 
 export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, activeSceneId, titles, undoLabel, callbacks }: Props) {
@@ -72,9 +72,9 @@ export function ManuscriptNavigator({ manuscript, chapters, expandedChapterIds, 
     if (panel === null || chapterList === null) return;
     gap.current = parseFloat(getComputedStyle(chapterList).rowGap) || 0;
     let changed = false;
-    for (const block of chapterList.children) {
-      const id = (block as HTMLElement).dataset.chapter;
-      const shownRows = Number((block as HTMLElement).dataset.rows);
+    for (const block of chapterList.children as HTMLCollectionOf<HTMLElement>) {
+      const id = block.dataset.chapter;
+      const shownRows = Number(block.dataset.rows);
       if (id === undefined) continue;
       const height = block.getBoundingClientRect().height;
       const before = measured.current.get(id);
