@@ -58,6 +58,7 @@ export { checkManuscriptIntegrity } from "./integrity";
 export { wholeProjectWrites, writeWholeProject } from "./writeWholeProject";
 // The open project's store, and how it is saved.
 export { createProjectStore, kSaveFailedPrefix, kSaveStatuses, useProjectStore } from "./store";
+export { replacedKeys } from "./overlayMap";
 export type { ProjectStore, ProjectStoreState, SaveStatus } from "./store";
 export type { DirtyMarks } from "./dirtyMarks";
 export type { SaveCommands } from "./saveDirtyParts";

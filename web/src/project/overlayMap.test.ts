@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { withEntry } from "./overlayMap";
+import { replacedKeys, withEntry } from "./overlayMap";
 
 const plain = (size: number) => new Map(Array.from({ length: size }, (_, i) => [`k${i}`, i]));
 
@@ -44,5 +44,44 @@ describe("withEntry", () => {
     expect(() => map.delete("k2")).toThrow(TypeError);
     expect(() => map.clear()).toThrow(TypeError);
     expect(map.get("k2")).toBe(2);
+  });
+});
+
+describe("replacedKeys", () => {
+  // Every map of a chain of replacements against every later one: a key left out holds the same value in both.
+  it.each([
+    ["one key again and again", Array.from({ length: 10 }, () => "k3")],
+    ["a few keys in turn", Array.from({ length: 12 }, (_, i) => `k${i % 4}`)],
+    ["past what an overlay holds", Array.from({ length: 40 }, (_, i) => `k${i}`)],
+  ])("leaves out only keys with the same value, after %s", (_name, keys) => {
+    const chain: Array<ReadonlyMap<string, number>> = [plain(60)];
+    keys.forEach((key, i) => chain.push(withEntry(chain.at(-1)!, key, 1000 + i)));
+    let told = 0;
+    chain.forEach((before, i) =>
+      chain.slice(i).forEach((after) => {
+        const changed = replacedKeys(before, after);
+        if (changed === undefined) return;
+        told++;
+        for (const [key, value] of after) if (!changed.includes(key)) expect(before.get(key)).toBe(value);
+      }),
+    );
+    expect(told).toBeGreaterThan(keys.length);
+  });
+
+  type Pair = (map: Map<string, number>) => [ReadonlyMap<string, number>, ReadonlyMap<string, number>];
+  it.each<[string, Pair, string[] | undefined]>([
+    ["a map and itself", (map) => [map, map], []],
+    ["a plain map and its overlay", (map) => [map, withEntry(map, "k1", 5)], ["k1"]],
+    [
+      "two overlays of one base",
+      (map) => [withEntry(map, "k1", 5), withEntry(withEntry(map, "k2", 6), "k1", 7)],
+      ["k1", "k2"],
+    ],
+    ["a copy with a new key", (map) => [map, withEntry(map, "new", 5)], undefined],
+    ["two unrelated maps", () => [plain(3), plain(3)], undefined],
+    ["an overlay and a plain map", (map) => [withEntry(map, "k1", 5), map], undefined],
+  ])("tells %s apart", (_name, pair, expected) => {
+    const [before, after] = pair(plain(5));
+    expect(replacedKeys(before, after)?.toSorted()).toEqual(expected);
   });
 });

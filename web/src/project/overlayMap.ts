@@ -73,3 +73,19 @@ export function withEntry<K, V>(map: ReadonlyMap<K, V>, key: K, value: V): Map<K
   if (replaced.size >= kMaxOverlaid && !replaced.has(key)) return new Map(map).set(key, value);
   return new OverlayMap(base, new Map(replaced).set(key, value));
 }
+
+/**
+ * The keys whose values `after` may hold apart from `before`, when `after` was made
+ * from `before` by `withEntry` without a copy between them (both share one base);
+ * undefined when that cannot be told, and then any key may differ. Both maps hold
+ * the same keys whenever the answer is defined.
+ */
+export function replacedKeys<K, V>(before: ReadonlyMap<K, V>, after: ReadonlyMap<K, V>): readonly K[] | undefined {
+  if (before === after) return [];
+  if (!(after instanceof OverlayMap)) return undefined;
+  const [base, replaced] = (after as OverlayMap<K, V>).layers();
+  if (before === base) return Array.from(replaced.keys());
+  if (!(before instanceof OverlayMap)) return undefined;
+  const [beforeBase, beforeReplaced] = (before as OverlayMap<K, V>).layers();
+  return beforeBase === base ? Array.from(new Set([...beforeReplaced.keys(), ...replaced.keys()])) : undefined;
+}

@@ -42,6 +42,24 @@ describe("the navigator's scene titles", () => {
     expect(titles()).toEqual(new Map(Array.from(graphOf(store).scenes, ([id, scene]) => [id, scene.title])));
   });
 
+  it("follow a rename between key presses in other scenes, and after more scenes typed in than one overlay holds", () => {
+    const { store, titles } = opened();
+    let graph = graphOf(store);
+    for (let i = 0; i < 40; i++) graph = withNewScene(graph, "ch_b", kAt, `sc_more_${i}`);
+    store.getState().open(graph);
+    const ids = [...graph.scenes.keys()];
+    const first = titles();
+    store.getState().updateContent(ids[1]!, doc("Rain"));
+    expect(titles()).toBe(first);
+    store.getState().updateScene(ids[0]!, { title: "Renamed" });
+    const renamed = titles();
+    expect(renamed?.get(ids[0]!)).toBe("Renamed");
+    for (const id of ids) store.getState().updateContent(id, doc(`Key in ${id}`));
+    expect(titles()).toBe(renamed);
+    store.getState().updateScene(ids.at(-1)!, { title: "Last" });
+    expect(titles()).toEqual(new Map(Array.from(graphOf(store).scenes, ([id, scene]) => [id, scene.title])));
+  });
+
   it("are undefined without a project", () => {
     const { store, titles } = opened();
     titles();
