@@ -119,6 +119,37 @@ describe("countWords by blocks", () => {
     expect(countWords(doc(paragraph(text("a")), kept))).toBe(2);
   });
 
+  // Edits as an editor makes them: each new list keeps the blocks it does not touch as
+  // the same objects. Other documents and the other version are counted in between.
+  it("counts every version of an edited document as the whole text, whatever was counted before", () => {
+    let seed = 7;
+    const random = (below: number) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % below;
+    };
+    const pieces = ["well-", "known", " ", "don'", "t go", "a b", "", "-x"];
+    const block = (): RichTextNode => {
+      const value = pieces[random(pieces.length)]! + pieces[random(pieces.length)]!;
+      return [() => paragraph(text(value)), () => code(value), () => rule, () => paragraph()][random(4)]!();
+    };
+    let blocks: RichTextNode[] = Array.from({ length: 12 }, block);
+    for (let step = 0; step < 400; step++) {
+      const at = random(blocks.length + 1);
+      const edit = random(4);
+      blocks =
+        edit === 0 ? blocks.toSpliced(at, 1, block())
+        : edit === 1 ? blocks.toSpliced(at, 0, block())
+        : edit === 2 ? blocks.toSpliced(at, 2)
+        : blocks.toSpliced(at, 1, block(), block());
+      if (blocks.length === 0) blocks = [block()];
+      const document = doc(...blocks);
+      if (step % 5 === 0) countWords(doc(block(), block()), 2);
+      if (step % 7 === 0) countWords(document, 1);
+      expect(countWords(document, 2)).toBe(wholeText(document, 2));
+      if (step % 3 === 0) expect(countWords(document, 1)).toBe(wholeText(document, 1));
+    }
+  });
+
   it("reads anything but a node among the blocks as no text, as the walk does", () => {
     const document = { type: "doc", content: [paragraph(text("one")), 7, "two", null] } as unknown as RichTextNode;
     expect(countWords(document)).toBe(1);

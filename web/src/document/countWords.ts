@@ -2,6 +2,7 @@
 // challenge keeps counting by the rule it started with.
 import { extractPlainText } from "./plainText";
 import type { RichTextNode } from "./richTextNode";
+import { changedRanges } from "./changedRanges";
 
 export const supportedTokenizerVersions = [1, 2] as const;
 export type TokenizerVersion = (typeof supportedTokenizerVersions)[number];
@@ -60,10 +61,11 @@ function wordsOfBlock(block: RichTextNode, version: TokenizerVersion): number {
  * pieces cut after each line feed. Blocks that end without one (a code block, a scene
  * break) are counted together with the blocks up to the next line feed.
  */
-function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion): number {
+function countRuns(blocks: readonly RichTextNode[], from: number, to: number, version: TokenizerVersion): number {
   let total = 0;
   let runOn: string[] = [];
-  for (const block of blocks) {
+  for (let i = from; i < to; i++) {
+    const block = blocks[i]!;
     const counts = countsOf(block);
     if (runOn.length === 0 && counts.endsInLineFeed) {
       total += wordsOfBlock(block, version);
@@ -76,6 +78,37 @@ function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion)
     }
   }
   return runOn.length === 0 ? total : total + countMatches(kPatterns[version], runOn.join(""));
+}
+
+/** The first end at or after `to` that closes a run, for a stretch that starts a run at `from`. */
+function runEnd(blocks: readonly RichTextNode[], from: number, to: number): number {
+  let end = to;
+  while (end > from && end < blocks.length && !countsOf(blocks[end - 1]!).endsInLineFeed) end++;
+  return end;
+}
+
+// The blocks counted last under each version, with their total. The editor counts each
+// version of its document in turn, and even a cached look-up of every block of a long
+// scene costs more than the one block a key press changed: the total is carried over,
+// less the runs of the blocks replaced and plus those of their replacements.
+const lastCounted: Partial<Record<TokenizerVersion, { blocks: readonly RichTextNode[]; total: number }>> = {};
+
+function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion): number {
+  const last = lastCounted[version] ?? { blocks: [], total: 0 };
+  const changed = changedRanges(last.blocks, blocks);
+  // Widened to whole runs: back to the start of the first changed block's run (the
+  // blocks before it are the same in both lists), then on through the blocks both
+  // lists share at their ends until the run of each list's last changed block closes.
+  let from = changed.after.from;
+  while (from > 0 && !countsOf(blocks[from - 1]!).endsInLineFeed) from--;
+  const more = Math.max(
+    runEnd(last.blocks, from, changed.before.to) - changed.before.to,
+    runEnd(blocks, from, changed.after.to) - changed.after.to,
+  );
+  const total =
+    last.total - countRuns(last.blocks, from, changed.before.to + more, version) + countRuns(blocks, from, changed.after.to + more, version);
+  lastCounted[version] = { blocks, total };
+  return total;
 }
 
 /** Nodes whose own text comes before their children's: counted whole. */

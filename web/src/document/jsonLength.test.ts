@@ -17,6 +17,26 @@ describe("documentJsonLength", () => {
     expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
   });
 
+  it("measures each version of an edited document, and other documents in between", () => {
+    const blocks = Array.from({ length: 30 }, (_, i) => paragraph(`block ${i}`));
+    const versions: RichTextNode[][] = [
+      blocks,
+      blocks.toSpliced(29, 1, paragraph("block 29 and more")),
+      blocks.toSpliced(0, 1),
+      blocks.toSpliced(10, 0, paragraph("new"), { type: "horizontalRule" }),
+      blocks.toSpliced(5, 20),
+      blocks.toSpliced(0, 30, paragraph("all new")),
+      [blocks[3]!, blocks[3]!, blocks[3]!],
+      blocks,
+    ];
+    for (const content of versions) {
+      const document: RichTextNode = { type: "doc", content };
+      expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
+      expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
+      documentJsonLength({ type: "doc", content: [paragraph("elsewhere")] });
+    }
+  });
+
   it("measures a block kept from an earlier document with the new one's blocks", () => {
     const kept = paragraph("kept");
     documentJsonLength({ type: "doc", content: [kept] });

@@ -1,5 +1,6 @@
 // The length of a document's compact JSON text, as scene statistics store it.
 import type { RichTextNode } from "./richTextNode";
+import { changedRanges, type BlockRange } from "./changedRanges";
 
 // By block object, as word counting keeps its counts: records are never changed in
 // place, so a key press measures only the block it changed.
@@ -16,11 +17,29 @@ function blockLength(block: RichTextNode): number {
   return length;
 }
 
+function rangeLength(blocks: readonly RichTextNode[], { from, to }: BlockRange): number {
+  let total = 0;
+  for (let i = from; i < to; i++) total += blockLength(blocks[i]!);
+  return total;
+}
+
+// The blocks measured last and their summed length. The editor measures each version
+// of its document in turn, and even a cached look-up of every block of a long scene
+// costs more than the one block a key press changed: the sum is carried over instead.
+let last: { blocks: readonly RichTextNode[]; sum: number } = { blocks: [], sum: 0 };
+
+function blocksLength(blocks: readonly RichTextNode[]): number {
+  const changed = changedRanges(last.blocks, blocks);
+  const sum = last.sum - rangeLength(last.blocks, changed.before) + rangeLength(blocks, changed.after);
+  last = { blocks, sum };
+  return sum;
+}
+
 /** `JSON.stringify(document).length`, in UTF-16 code units, without writing out its unchanged blocks again. */
 export function documentJsonLength(document: RichTextNode): number {
   const blocks = document.content;
   if (!Array.isArray(blocks) || blocks.length === 0) return JSON.stringify(document).length;
   // The text with an empty list in place of the blocks, then the blocks and their commas inside it.
   const frame = JSON.stringify({ ...document, content: [] }).length;
-  return blocks.reduce((total, block) => total + blockLength(block), frame + blocks.length - 1);
+  return frame + blocks.length - 1 + blocksLength(blocks);
 }
