@@ -9,9 +9,13 @@ export function chapterWords(graph: Pick<ProjectGraph, "chapters" | "scenes">, c
   return chapter.sceneOrder.reduce((sum, id) => sum + (graph.scenes.get(id)?.statistics.wordCount ?? 0), 0);
 }
 
-/** A count with the digit grouping of the user's locale. */
+// One formatter for the page's life: `toLocaleString` sets up the locale's rules anew on
+// each call, three times over whenever a word is added.
+const kCountFormat = new Intl.NumberFormat();
+
+/** A count with the digit grouping of the user's locale, as `toLocaleString` writes it. */
 export function formatCount(value: number): string {
-  return value.toLocaleString();
+  return kCountFormat.format(value);
 }
 
 /** "{index + 1}/{count}" of the current spread. */
