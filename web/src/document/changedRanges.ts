@@ -18,3 +18,8 @@ export function changedRanges<T>(before: readonly T[], after: readonly T[]): { b
   while (tail < shorter - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail++;
   return { before: { from: head, to: before.length - tail }, after: { from: head, to: after.length - tail } };
 }
+
+/** Whether `after` starts or ends with the same object as `before`: whether anything is carried over from one to the other. */
+export function sharesAnEnd<T>(before: readonly T[], after: readonly T[]): boolean {
+  return before.length > 0 && after.length > 0 && (before[0] === after[0] || before.at(-1) === after.at(-1));
+}

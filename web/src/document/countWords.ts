@@ -2,7 +2,7 @@
 // challenge keeps counting by the rule it started with.
 import { extractPlainText } from "./plainText";
 import type { RichTextNode } from "./richTextNode";
-import { changedRanges } from "./changedRanges";
+import { changedRanges, sharesAnEnd } from "./changedRanges";
 
 export const supportedTokenizerVersions = [1, 2] as const;
 export type TokenizerVersion = (typeof supportedTokenizerVersions)[number];
@@ -91,10 +91,11 @@ function runEnd(blocks: readonly RichTextNode[], from: number, to: number): numb
 // version of its document in turn, and even a cached look-up of every block of a long
 // scene costs more than the one block a key press changed: the total is carried over,
 // less the runs of the blocks replaced and plus those of their replacements.
-const lastCounted: Partial<Record<TokenizerVersion, { blocks: readonly RichTextNode[]; total: number }>> = {};
+type Counted = { blocks: readonly RichTextNode[]; total: number };
+const lastCounted: Partial<Record<TokenizerVersion, Counted>> = {};
 
-function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion): number {
-  const last = lastCounted[version] ?? { blocks: [], total: 0 };
+/** `blocks`' words from the count of `last`, which shares blocks with it at one end or both. */
+function carriedOver(last: Counted, blocks: readonly RichTextNode[], version: TokenizerVersion): number {
   const changed = changedRanges(last.blocks, blocks);
   // Widened to whole runs: back to the start of the first changed block's run (the
   // blocks before it are the same in both lists), then on through the blocks both
@@ -105,8 +106,14 @@ function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion)
     runEnd(last.blocks, from, changed.before.to) - changed.before.to,
     runEnd(blocks, from, changed.after.to) - changed.after.to,
   );
-  const total =
-    last.total - countRuns(last.blocks, from, changed.before.to + more, version) + countRuns(blocks, from, changed.after.to + more, version);
+  return last.total - countRuns(last.blocks, from, changed.before.to + more, version) + countRuns(blocks, from, changed.after.to + more, version);
+}
+
+function countBlocks(blocks: readonly RichTextNode[], version: TokenizerVersion): number {
+  const last = lastCounted[version];
+  // Another document shares neither end with the last one counted: it is counted whole.
+  const shared = last !== undefined && sharesAnEnd(last.blocks, blocks);
+  const total = shared ? carriedOver(last, blocks, version) : countRuns(blocks, 0, blocks.length, version);
   lastCounted[version] = { blocks, total };
   return total;
 }

@@ -29,11 +29,13 @@ describe("documentJsonLength", () => {
       [blocks[3]!, blocks[3]!, blocks[3]!],
       blocks,
     ];
-    for (const content of versions) {
-      const document: RichTextNode = { type: "doc", content };
-      expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
-      expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
-      documentJsonLength({ type: "doc", content: [paragraph("elsewhere")] });
+    // Each version after the one before it, then the whole run again with another document between each two.
+    for (const between of [false, true]) {
+      for (const content of versions) {
+        const document: RichTextNode = { type: "doc", content };
+        expect(documentJsonLength(document)).toBe(JSON.stringify(document).length);
+        if (between) documentJsonLength({ type: "doc", content: [paragraph("elsewhere")] });
+      }
     }
   });
 

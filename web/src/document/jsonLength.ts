@@ -1,6 +1,6 @@
 // The length of a document's compact JSON text, as scene statistics store it.
 import type { RichTextNode } from "./richTextNode";
-import { changedRanges, type BlockRange } from "./changedRanges";
+import { changedRanges, sharesAnEnd, type BlockRange } from "./changedRanges";
 
 // By block object, as word counting keeps its counts: records are never changed in
 // place, so a key press measures only the block it changed.
@@ -29,8 +29,15 @@ function rangeLength(blocks: readonly RichTextNode[], { from, to }: BlockRange):
 let last: { blocks: readonly RichTextNode[]; sum: number } = { blocks: [], sum: 0 };
 
 function blocksLength(blocks: readonly RichTextNode[]): number {
-  const changed = changedRanges(last.blocks, blocks);
-  const sum = last.sum - rangeLength(last.blocks, changed.before) + rangeLength(blocks, changed.after);
+  // Another document shares neither end with the last one measured: it is measured whole.
+  const shared = sharesAnEnd(last.blocks, blocks);
+  let sum: number;
+  if (shared) {
+    const changed = changedRanges(last.blocks, blocks);
+    sum = last.sum - rangeLength(last.blocks, changed.before) + rangeLength(blocks, changed.after);
+  } else {
+    sum = rangeLength(blocks, { from: 0, to: blocks.length });
+  }
   last = { blocks, sum };
   return sum;
 }
