@@ -88,9 +88,9 @@ function runEnd(blocks: readonly RichTextNode[], from: number, to: number): numb
 }
 
 // The blocks counted last under each version, with their total. The editor counts each
-// version of its document in turn, and even a cached look-up of every block of a long
-// scene costs more than the one block a key press changed: the total is carried over,
-// less the runs of the blocks replaced and plus those of their replacements.
+// version of its document in turn: the total is carried over, less the runs of the
+// blocks replaced and plus those of their replacements, so that a key press costs what
+// it changed and not a look-up for every block of a long scene.
 type Counted = { blocks: readonly RichTextNode[]; total: number };
 const lastCounted: Partial<Record<TokenizerVersion, Counted>> = {};
 

@@ -24,8 +24,8 @@ function rangeLength(blocks: readonly RichTextNode[], { from, to }: BlockRange):
 }
 
 // The blocks measured last and their summed length. The editor measures each version
-// of its document in turn, and even a cached look-up of every block of a long scene
-// costs more than the one block a key press changed: the sum is carried over instead.
+// of its document in turn: the sum is carried over, so that a key press costs what it
+// changed and not a look-up for every block of a long scene.
 let last: { blocks: readonly RichTextNode[]; sum: number } = { blocks: [], sum: 0 };
 
 function blocksLength(blocks: readonly RichTextNode[]): number {
