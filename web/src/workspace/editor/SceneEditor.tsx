@@ -3,6 +3,7 @@
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
 import type { RichTextNode } from "../../document";
+import { caretAlreadyInView } from "./caretInView";
 import { documentJson } from "./documentJson";
 import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
@@ -78,7 +79,8 @@ export function SceneEditor({
     enableContentCheck: true,
     immediatelyRender: true,
     shouldRerenderOnTransaction: false,
-    editorProps: { attributes: kEditorAttributes },
+    // A key press that leaves the caret in view scrolls nothing: checked in two boxes.
+    editorProps: { attributes: kEditorAttributes, handleScrollToSelection: caretAlreadyInView },
   }));
 
   const editor = useEditor({
