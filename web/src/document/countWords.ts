@@ -26,7 +26,8 @@ function countMatches(pattern: RegExp, text: string): number {
   // A copy, so that callers sharing the exported pattern never see its lastIndex move.
   const scanner = new RegExp(pattern.source, pattern.flags);
   let count = 0;
-  while (scanner.exec(text) !== null) count++;
+  // test, not exec: it moves on just the same without building a match for every word.
+  while (scanner.test(text)) count++;
   return count;
 }
 

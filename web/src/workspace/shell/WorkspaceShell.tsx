@@ -2,7 +2,6 @@
 // the status bar and the failure banner with "Retry".
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
-import { useShallow } from "zustand/react/shallow";
 import { useProjectStore, type ProjectGraph, type ProjectStoreState, type Session } from "../../project";
 import { kWorldSaveFailedPrefix, useWorldRecordStore } from "../../world";
 import { ActiveSceneFolio } from "../folio";
@@ -36,14 +35,28 @@ type Props = {
 };
 
 /** The session's fields the frame is laid out by. */
-type Frame = Pick<Session, "workspaceMode" | "navigatorWidth" | "folioWidth" | "navigatorCollapsed" | "folioCollapsed">;
+const kFrameKeys = ["workspaceMode", "navigatorWidth", "folioWidth", "navigatorCollapsed", "folioCollapsed"] as const;
+type Frame = Pick<Session, (typeof kFrameKeys)[number]>;
 
-/** The frame's fields, null without a project. */
-function frameOf(state: ProjectStoreState): Frame | null {
-  const session = state.graph?.session;
-  if (session === undefined) return null;
-  const { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed } = session;
-  return { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed };
+/**
+ * A selector of the frame's fields, null without a project. It gives the last frame
+ * back while they hold the same values, and looks at them only when the session is
+ * another: a key press, which leaves the session alone, costs one comparison.
+ */
+function frameSelector(): (state: ProjectStoreState) => Frame | null {
+  let session: Session | undefined;
+  let frame: Frame | null = null;
+  return (state) => {
+    const next = state.graph?.session;
+    if (next === session) return frame;
+    session = next;
+    if (next === undefined) return (frame = null);
+    if (frame === null || kFrameKeys.some((key) => frame?.[key] !== next[key])) {
+      const { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed } = next;
+      frame = { workspaceMode, navigatorWidth, folioWidth, navigatorCollapsed, folioCollapsed };
+    }
+    return frame;
+  };
 }
 
 /** The book's ageing level as the shell draws it: the manual level, else none until the Study's rule exists. */
@@ -61,7 +74,8 @@ function ageingLevel(graph: ProjectGraph | null): number {
 export function WorkspaceShell(props: Props) {
   const bookSettings = useProjectStore((state) => state.graph?.bookSettings);
   const root = useProjectStore((state) => state.graph?.root);
-  const frame = useProjectStore(useShallow(frameOf));
+  const [selectFrame] = useState(frameSelector);
+  const frame = useProjectStore(selectFrame);
   if (bookSettings === undefined || root === undefined || frame === null) return null;
   return <Shell {...props} bookSettings={bookSettings} root={root} frame={frame} />;
 }
