@@ -147,23 +147,27 @@ describe("test controls", () => {
 
   it("a slow command holds up the one that arrived after it", async () => {
     const page = app.page;
-    await app.host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 300 });
+    const kDelayMs = 300;
+    await app.host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: kDelayMs });
     // The second call is sent only once the host has begun the first.
     await page.evaluate(() => {
       window.__vwGate = new Promise((resolve) => (window.__vwOpenGate = resolve));
     });
     const finished = page.evaluate(async () => {
-      const order = [];
-      const call = (name, args) => window.__VELLUMWICK__.invoke(name, args).then(() => order.push(name));
-      const slow = call("plugin:window|is_fullscreen", { label: "main" });
+      const sent = performance.now();
+      const slow = window.__VELLUMWICK__.invoke("plugin:window|is_fullscreen", { label: "main" });
       await window.__vwGate;
-      const quick = call("plugin:app|version", {});
-      await Promise.all([slow, quick]);
-      return order;
+      const quick = window.__VELLUMWICK__.invoke("plugin:app|version", {}).then(() => performance.now() - sent);
+      const [, quickAfter] = await Promise.all([slow, quick]);
+      return quickAfter;
     });
     await waitForLog(["plugin:window|is_fullscreen"]);
     await page.evaluate(() => window.__vwOpenGate());
-    assert.deepEqual(await finished, ["plugin:window|is_fullscreen", "plugin:app|version"]);
+    // Held up, the quick one is answered only once the slow one's delay is over. (Which
+    // of the two answers the page takes first is the browser's: they come on two
+    // connections.)
+    const quickAfter = await finished;
+    assert.ok(quickAfter >= kDelayMs, `the quick call was answered ${quickAfter} ms after the slow one was sent`);
     await app.host.control("/test/delay", { command: "plugin:window|is_fullscreen", ms: 0 });
   });
 });
