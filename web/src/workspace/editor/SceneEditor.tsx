@@ -125,12 +125,14 @@ export function SceneEditor({
   return (
     <section className="draft-workspace" style={draftTypographyStyle(typography)}>
       <FormattingToolbar editor={loadError === null ? editor : null} importedFont={handwritingFont} held={readOnly} />
-      <div className="draft-scroll-area">
-        {loadError === null ? (
-          <EditorContent editor={editor} className="draft-editor-host" />
-        ) : (
-          <UnreadableScene content={content} reason={loadError} />
-        )}
+      <div className="draft-scroll-frame">
+        <div className="draft-scroll-area">
+          {loadError === null ? (
+            <EditorContent editor={editor} className="draft-editor-host" />
+          ) : (
+            <UnreadableScene content={content} reason={loadError} />
+          )}
+        </div>
       </div>
     </section>
   );
