@@ -12,9 +12,6 @@ const activeScene = { type: "doc", content: Array.from({ length: 20 }, () => par
 
 // The navigator's parts, one per chapter or scene.
 const kNavigatorParts = ["ChapterNode", "SceneRow", "MoveSceneSelect"];
-// All that a key press may render: the status bar, when a figure moves. The editor
-// shows the key itself and takes back from the store only documents from elsewhere.
-const kTypingParts = ["ProjectStatusBar", "StatusBar"];
 
 const app = useBrowserFixture({
   host: false,
@@ -42,33 +39,46 @@ async function rendersOfKey(key) {
 }
 
 describe("typing in a long novel", () => {
-  it("renders nothing but the status bar again, whatever the key does to the counts", async () => {
+  // The editor shows the key itself and takes back from the store only documents from
+  // elsewhere; the status bar's figures are written in by the store.
+  it("renders nothing again, whatever the key does to the counts", async () => {
     await mountNovel();
     // A letter that starts a word, a space, a letter inside a word, Enter, Backspace.
     for (const key of ["x", "Space", "y", "z", "Enter", "Backspace"]) {
       const before = await call("activeContent");
       const rendered = await rendersOfKey(key);
-      const names = rendered.map((part) => part.name);
       assert.notEqual(await call("activeContent"), before, `the store took ${key}`);
-      assert.deepEqual(
-        names.filter((name) => !kTypingParts.includes(name)),
-        [],
-        `after ${key}`,
-      );
+      assert.deepEqual(rendered, [], `after ${key}`);
     }
     const words = await call("projectWords");
     assert.equal(words.running, words.summed);
     assert.match(await app.page.locator(".status-bar").innerText(), new RegExp(`Project ${words.summed.toLocaleString("en-US")}`));
   });
 
-  it("renders the status bar again exactly when a figure it shows moves", async () => {
+  it("shows each figure of the status bar as it moves, in the frame of the key", async () => {
     await mountNovel();
-    const statusBarRenders = async (key) => (await rendersOfKey(key)).filter((part) => part.name === "StatusBar").length;
-    assert.equal(await statusBarRenders("Space"), 1, "no new word, but the save status turns unsaved");
-    assert.equal(await statusBarRenders("a"), 1, "a new word");
-    assert.equal(await statusBarRenders("b"), 0, "the same word grows");
-    assert.equal(await statusBarRenders("Space"), 0, "a space adds no word");
-    assert.equal(await statusBarRenders("c"), 1, "a new word");
+    const status = () => app.page.locator(".save-status").getAttribute("data-status");
+    assert.equal(await status(), "saved");
+    const count = (text) => Number(text.replace(/\D/g, ""));
+    // The bar's text at the key's first frame.
+    const after = async (key) => {
+      await app.page.keyboard.press(key);
+      await app.page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+      return app.page.locator(".status-bar > *").allTextContents();
+    };
+    // The first key's report replaces the counts the novel was opened with.
+    const [, scene, chapter, project, save] = await after("Space");
+    assert.deepEqual([save, await status()], ["unsaved", "unsaved"], "no new word, but unsaved");
+    assert.match(scene, /^Scene [\d,]+ words$/);
+    assert.match(chapter, /^Chapter [\d,]+$/);
+    assert.match(project, /^Project [\d,]+$/);
+    const words = await call("projectWords");
+    assert.equal(count(project), words.summed);
+    const moved = async (key) => (await after(key)).slice(1, 4).map((text, i) => count(text) - count([scene, chapter, project][i]));
+    assert.deepEqual(await moved("a"), [1, 1, 1], "a new word");
+    assert.deepEqual(await moved("b"), [1, 1, 1], "the same word grows");
+    assert.deepEqual(await moved("Space"), [1, 1, 1], "a space adds no word");
+    assert.deepEqual(await moved("c"), [2, 2, 2], "a new word");
   });
 
   it("keeps the navigator as long as its rows, so that scrolling to its end shows the last chapter", async () => {

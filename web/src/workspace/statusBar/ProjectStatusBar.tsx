@@ -1,10 +1,11 @@
-// The status bar of the open project, wired to the project store. Each figure is
-// selected as a number or a string, so that the bar renders again only when one of
-// them moves.
-import { memo } from "react";
-import { selectProjectWords, selectSaveStatus, useProjectStore } from "../../project";
+// The status bar of the open project, wired to the project store. The bar renders again
+// only when the scene, its title, the mode or the spread changes; the figures that move
+// as the writer types are written in by the store itself.
+import { memo, useCallback } from "react";
+import { selectSaveStatus, useProjectStore, type ProjectStoreState } from "../../project";
 import { StatusBar } from "./StatusBar";
-import { chapterWords, spreadText } from "./statusFigures";
+import { chapterWords, formatCount, spreadText } from "./statusFigures";
+import { useStoreText } from "./storeText";
 
 type Props = {
   sceneId: string;
@@ -13,23 +14,26 @@ type Props = {
   spreadCount?: number;
 };
 
+const projectWordsText = (state: ProjectStoreState) => `Project ${formatCount(state.projectWords)}`;
+
 export const ProjectStatusBar = memo(function ProjectStatusBar({ sceneId, spreadIndex = 0, spreadCount = 0 }: Props) {
-  const saveStatus = useProjectStore(selectSaveStatus);
-  const projectWords = useProjectStore(selectProjectWords);
   const sceneTitle = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.title ?? "");
-  const sceneWords = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.statistics.wordCount ?? 0);
-  const chapter = useProjectStore((state) => {
-    const graph = state.graph;
-    return graph === null ? 0 : chapterWords(graph, graph.scenes.get(sceneId)?.chapterId);
-  });
   const inBook = useProjectStore((state) => state.graph?.session.workspaceMode === "book");
+  const sceneWords = useStoreText(
+    useCallback((state) => `Scene ${formatCount(state.graph?.scenes.get(sceneId)?.statistics.wordCount ?? 0)} words`, [sceneId]),
+  );
+  const chapter = useStoreText(
+    useCallback((state) => {
+      const graph = state.graph;
+      return `Chapter ${formatCount(graph === null ? 0 : chapterWords(graph, graph.scenes.get(sceneId)?.chapterId))}`;
+    }, [sceneId]),
+  );
+  const projectWords = useStoreText(projectWordsText);
+  const saveStatus = useStoreText(selectSaveStatus, true);
   return (
     <StatusBar
       sceneTitle={sceneTitle}
-      sceneWords={sceneWords}
-      chapterWords={chapter}
-      projectWords={projectWords}
-      saveStatus={saveStatus}
+      figures={{ sceneWords, chapterWords: chapter, projectWords, saveStatus }}
       {...(inBook ? { spread: spreadText(spreadIndex, spreadCount) } : {})}
     />
   );

@@ -1,30 +1,36 @@
 // The strip at the foot of the shell: word counts, the spread in book mode and the
 // save status.
-import type { SaveStatus } from "../../project";
-import { formatCount } from "./statusFigures";
+import type { RefCallback } from "react";
 import "./statusBar.css";
+
+/** Refs that write the figures into their elements as they move (see `useStoreText`). */
+export type StatusFigures = {
+  /** "Scene {n} words" */
+  sceneWords: RefCallback<HTMLElement>;
+  /** "Chapter {n}" */
+  chapterWords: RefCallback<HTMLElement>;
+  /** "Project {n}" */
+  projectWords: RefCallback<HTMLElement>;
+  /** The save status, also as the element's `data-status`. */
+  saveStatus: RefCallback<HTMLElement>;
+};
 
 type Props = {
   sceneTitle: string;
-  sceneWords: number;
-  chapterWords: number;
-  projectWords: number;
-  saveStatus: SaveStatus;
+  figures: StatusFigures;
   /** "{n}/{count}", only in book mode. */
   spread?: string;
 };
 
-export function StatusBar({ sceneTitle, sceneWords, chapterWords, projectWords, saveStatus, spread }: Props) {
+export function StatusBar({ sceneTitle, figures, spread }: Props) {
   return (
     <footer className="status-bar">
       <strong className="status-scene-title">{sceneTitle}</strong>
-      <span>Scene {formatCount(sceneWords)} words</span>
-      <span>Chapter {formatCount(chapterWords)}</span>
-      <span>Project {formatCount(projectWords)}</span>
+      <span ref={figures.sceneWords} />
+      <span ref={figures.chapterWords} />
+      <span ref={figures.projectWords} />
       {spread !== undefined && <span>Spread {spread}</span>}
-      <span className="save-status" data-status={saveStatus}>
-        {saveStatus}
-      </span>
+      <span className="save-status" ref={figures.saveStatus} />
     </footer>
   );
 }
