@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { IsoTimestamp, nowTimestamp } from "./timestamps";
+import { IsoTimestamp, nowTimestamp, timestampAt } from "./timestamps";
 
 describe("IsoTimestamp", () => {
   it.each<[string, boolean]>([
@@ -40,5 +40,20 @@ describe("IsoTimestamp", () => {
 
   it("writes the current time with milliseconds and Z", () => {
     expect(nowTimestamp()).toMatch(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/);
+  });
+
+  it("writes any instant as toISOString does, in and across hours", () => {
+    const instants = [
+      Date.UTC(2026, 11, 18, 9, 59, 59, 999),
+      Date.UTC(2026, 11, 18, 10, 0, 0, 0),
+      Date.UTC(2026, 11, 18, 10, 0, 0, 7),
+      Date.UTC(2026, 11, 18, 9, 30, 5, 120),
+      Date.UTC(2024, 1, 29, 23, 59, 59, 999),
+      Date.UTC(2024, 2, 1, 0, 0, 0, 0),
+      0,
+      -1,
+      Date.UTC(1969, 6, 20, 20, 17, 40, 5),
+    ];
+    for (const ms of instants) expect(timestampAt(ms)).toBe(new Date(ms).toISOString());
   });
 });

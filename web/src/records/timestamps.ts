@@ -63,7 +63,22 @@ export function isIsoTimestamp(value: string): boolean {
 export const IsoTimestamp = z.string().refine(isIsoTimestamp, { message: "Invalid ISO datetime" });
 export type IsoTimestamp = z.infer<typeof IsoTimestamp>;
 
+// Every key typed stamps its scene, and `toISOString` took about 20 µs a call in the
+// page: the hour's text is written by it once an hour, the rest from the clock.
+const kHourMs = 3_600_000;
+let stampedHour = { start: NaN, text: "" };
+
+const digits = (value: number, width: number) => String(value).padStart(width, "0");
+
+/** `new Date(ms).toISOString()`, for the milliseconds since the epoch that `Date.now()` gives. */
+export function timestampAt(ms: number): IsoTimestamp {
+  const start = Math.floor(ms / kHourMs) * kHourMs;
+  if (start !== stampedHour.start) stampedHour = { start, text: new Date(start).toISOString().slice(0, 14) };
+  const into = ms - start;
+  return `${stampedHour.text}${digits(Math.floor(into / 60_000), 2)}:${digits(Math.floor(into / 1000) % 60, 2)}.${digits(into % 1000, 3)}Z`;
+}
+
 /** The current time as records store it, e.g. "2025-03-01T09:30:00.000Z". */
 export function nowTimestamp(): IsoTimestamp {
-  return new Date().toISOString();
+  return timestampAt(Date.now());
 }

@@ -32,6 +32,12 @@ export interface SceneEditorProps {
   readOnly?: boolean;
 }
 
+// The editor's own typing events end at its scroll area: no handler above it reads
+// them, and each one that reached the page's root cost React a walk up the whole
+// shell's tree at every key. Key downs go on, for the window's shortcuts.
+const kEditorOnlyEvents = ["keypress", "textInput", "beforeinput", "input", "keyup", "compositionstart", "compositionupdate", "compositionend"];
+const stopHere = (event: Event) => event.stopPropagation();
+
 const kEditorAttributes = { class: "draft-editor", "aria-label": "Scene manuscript" };
 
 /** The refusal's own reason: tiptap wraps the schema's error in a generic one. */
@@ -114,6 +120,16 @@ export function SceneEditor({
     }
   }, [editor, content]);
 
+  const scrollArea = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const area = scrollArea.current;
+    if (area === null) return;
+    for (const type of kEditorOnlyEvents) area.addEventListener(type, stopHere);
+    return () => {
+      for (const type of kEditorOnlyEvents) area.removeEventListener(type, stopHere);
+    };
+  }, []);
+
   useEffect(() => {
     if (editor.isEditable === readOnly) editor.setEditable(!readOnly, false);
   }, [editor, readOnly]);
@@ -126,7 +142,7 @@ export function SceneEditor({
     <section className="draft-workspace" style={draftTypographyStyle(typography)}>
       <FormattingToolbar editor={loadError === null ? editor : null} importedFont={handwritingFont} held={readOnly} />
       <div className="draft-scroll-frame">
-        <div className="draft-scroll-area">
+        <div ref={scrollArea} className="draft-scroll-area">
           {loadError === null ? (
             <EditorContent editor={editor} className="draft-editor-host" />
           ) : (

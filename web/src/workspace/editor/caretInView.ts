@@ -11,8 +11,14 @@ import type { EditorView } from "@tiptap/pm/view";
 /** The area the scene's sheet scrolls in (see SceneEditor). */
 const kScrollArea = ".draft-scroll-area";
 
+// A computed style is live: kept for its area, it is read again at each key without
+// making a new one.
+const areaStyles = new WeakMap<Element, CSSStyleDeclaration>();
+
 function hasSizeContainment(element: Element): boolean {
-  const contain = getComputedStyle(element).contain.split(" ");
+  let style = areaStyles.get(element);
+  if (style === undefined) areaStyles.set(element, (style = getComputedStyle(element)));
+  const contain = style.contain.split(" ");
   return contain.includes("strict") || contain.includes("size");
 }
 

@@ -1,6 +1,6 @@
 // The workspace shell: header, mode tabs, the grid of navigator, main view and folio,
 // the status bar and the failure banner with "Retry".
-import { useCallback, useMemo, useState, type CSSProperties } from "react";
+import { useCallback, useMemo, useRef, useState, type CSSProperties } from "react";
 import { ProjectIdentityDialog } from "../../library";
 import { useProjectStore, type ProjectGraph, type ProjectStoreState, type Session } from "../../project";
 import { kWorldSaveFailedPrefix, useWorldRecordStore } from "../../world";
@@ -94,6 +94,14 @@ function Shell({ sceneId, bookSettings, root, frame, onNew, onOpen, onEnterStudy
   const focusMode = useFocusStore((state) => state.wickglassActive);
   const [identityOpen, setIdentityOpen] = useState(false);
   const [selectionText, setSelectionText] = useState("");
+  // Every key moves the selection, nearly always leaving its text "": only a new text is
+  // handed to React, which otherwise queued an update at each key to find it the same.
+  const handedSelection = useRef(selectionText);
+  const onSelectionText = useCallback((text: string) => {
+    if (text === handedSelection.current) return;
+    handedSelection.current = text;
+    setSelectionText(text);
+  }, []);
   const preferences = useFocusStore((state) => state.preferences);
   const spreadIndex = useWorkspaceStore((state) => state.spreadIndex);
   const spreadCount = useWorkspaceStore((state) => state.paginationDiagnostics.spreadCount);
@@ -152,7 +160,7 @@ function Shell({ sceneId, bookSettings, root, frame, onNew, onOpen, onEnterStudy
             paragraphFocus={wantsParagraphFocus(focusMode, preferences)}
             handwritingFont={handwritingFont}
             selectionText={selectionText}
-            onSelectionText={setSelectionText}
+            onSelectionText={onSelectionText}
             onMode={setWorkspaceMode}
           />
         </section>

@@ -14,22 +14,28 @@ type Props = {
   spreadCount?: number;
 };
 
-const projectWordsText = (state: ProjectStoreState) => `Project ${formatCount(state.projectWords)}`;
+const sceneWordsText = (words: number) => `Scene ${formatCount(words)} words`;
+const chapterWordsText = (words: number) => `Chapter ${formatCount(words)}`;
+const projectWordsText = (words: number) => `Project ${formatCount(words)}`;
+const readProjectWords = (state: ProjectStoreState) => state.projectWords;
+const asWritten = (text: string) => text;
 
 export const ProjectStatusBar = memo(function ProjectStatusBar({ sceneId, spreadIndex = 0, spreadCount = 0 }: Props) {
   const sceneTitle = useProjectStore((state) => state.graph?.scenes.get(sceneId)?.title ?? "");
   const inBook = useProjectStore((state) => state.graph?.session.workspaceMode === "book");
   const sceneWords = useStoreText(
-    useCallback((state) => `Scene ${formatCount(state.graph?.scenes.get(sceneId)?.statistics.wordCount ?? 0)} words`, [sceneId]),
+    useCallback((state: ProjectStoreState) => state.graph?.scenes.get(sceneId)?.statistics.wordCount ?? 0, [sceneId]),
+    sceneWordsText,
   );
   const chapter = useStoreText(
-    useCallback((state) => {
+    useCallback((state: ProjectStoreState) => {
       const graph = state.graph;
-      return `Chapter ${formatCount(graph === null ? 0 : chapterWords(graph, graph.scenes.get(sceneId)?.chapterId))}`;
+      return graph === null ? 0 : chapterWords(graph, graph.scenes.get(sceneId)?.chapterId);
     }, [sceneId]),
+    chapterWordsText,
   );
-  const projectWords = useStoreText(projectWordsText);
-  const saveStatus = useStoreText(selectSaveStatus, true);
+  const projectWords = useStoreText(readProjectWords, projectWordsText);
+  const saveStatus = useStoreText(selectSaveStatus, asWritten, true);
   return (
     <StatusBar
       sceneTitle={sceneTitle}
