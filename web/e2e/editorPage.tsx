@@ -10,6 +10,7 @@ import { createRoot, type Root } from "react-dom/client";
 import { flushSync } from "react-dom";
 import type { RichTextNode } from "../src/document";
 import { SceneEditor, type ImportedFontChoice, type SceneCounts } from "../src/workspace/editor";
+import { kSceneEditorCoreExtensions } from "../src/workspace/editor/sceneEditorExtensions";
 
 interface MountOptions {
   paragraphFocus?: boolean;
@@ -65,9 +66,15 @@ const editorPage = {
     flushSync(() => root!.render(<Owner initial={content} options={options} />));
     editorPage.clearLog();
   },
+  /** tiptap's starter set alone, with the framework set up as the scene editor sets it: the same editing work, nothing of ours. */
   mountBare(content: RichTextNode) {
     const element = freshHost();
-    bare = new Editor({ element, extensions: [StarterKit], content });
+    bare = new Editor({
+      element,
+      extensions: [StarterKit.configure({ link: { autolink: false } })],
+      enableCoreExtensions: kSceneEditorCoreExtensions,
+      content,
+    });
   },
   setContent(content: RichTextNode) {
     flushSync(() => owner!.setContent(content));

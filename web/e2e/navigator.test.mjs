@@ -177,6 +177,57 @@ describe("renaming", () => {
   });
 });
 
+describe("titles", () => {
+  it("end in an ellipsis only while they do not fit: as the panel narrows and widens, and after a rename", async () => {
+    const long = "The walk up from the harbour at dusk";
+    await openLaidOut("Title Book", { chapters: [["ch_a", "Arrival", [["sc_a1", "Dock"], ["sc_a2", long]]]], active: "sc_a1" });
+    // Per title: whether it clips to an ellipsis, and whether its whole text fits its box.
+    const titles = () =>
+      app.page.evaluate(() =>
+        Object.fromEntries(
+          [...document.querySelectorAll(".navigator-content .scene-select, .navigator-content .chapter-title")].map((element) => {
+            const style = getComputedStyle(element);
+            return [element.textContent, { ellipsis: style.overflow === "hidden" && style.textOverflow === "ellipsis", fits: element.scrollWidth <= element.clientWidth }];
+          }),
+        ),
+      );
+    const width = app.page.locator(".navigator-panel .panel-resizer");
+    // Once the panel's width has stopped moving (it eases to a new width) and a frame
+    // has been painted since: the observer sees each new size before its paint.
+    const settled = async () => {
+      await app.page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const panel = document.querySelector(".navigator-panel");
+            let last = -1;
+            let still = 0;
+            const step = () => {
+              const now = panel.getBoundingClientRect().width;
+              still = now === last ? still + 1 : 0;
+              last = now;
+              if (still >= 3) resolve();
+              else requestAnimationFrame(step);
+            };
+            requestAnimationFrame(step);
+          }),
+      );
+      return titles();
+    };
+    await width.fill("180");
+    const narrow = await settled();
+    assert.deepEqual(narrow[long], { ellipsis: true, fits: false });
+    assert.deepEqual(narrow.Dock, { ellipsis: false, fits: true });
+    for (const [title, { ellipsis, fits }] of Object.entries(narrow)) assert.equal(ellipsis, !fits, title);
+    await width.fill("420");
+    assert.deepEqual((await settled())[long], { ellipsis: false, fits: true });
+    app.promptAnswers.push(`${long}, and the long night that followed it`);
+    await sceneRow(long).locator(".scene-select").dblclick();
+    await sceneRow("the long night").waitFor();
+    const renamed = await settled();
+    assert.deepEqual(renamed[`${long}, and the long night that followed it`], { ellipsis: true, fits: false });
+  });
+});
+
 describe("reordering", () => {
   it("leaves the ends as they are and swaps inside, for chapters and for a chapter's scenes", async () => {
     const folder = await openLaidOut("Ordering Book", kThreeChapters);

@@ -107,4 +107,12 @@ describe("links", () => {
     expect(e.getHTML()).not.toContain("javascript:");
     expect(e.getJSON()).toEqual(stored);
   });
+
+  it("keeps a typed address as the text it was typed", () => {
+    const e = open(newSceneDocument());
+    for (const piece of ["see https://example.com/a", " ", "or www.example.org", " "]) {
+      e.view.dispatch(e.state.tr.insertText(piece));
+    }
+    expect(e.getHTML()).toBe("<p>see https://example.com/a or www.example.org </p>");
+  });
 });

@@ -9,7 +9,7 @@ import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
 import { isParagraphFocusOn } from "./paragraphFocus";
 import { sceneCounts, type SceneCounts } from "./sceneCounts";
-import { sceneEditorExtensions } from "./sceneEditorExtensions";
+import { kSceneEditorCoreExtensions, sceneEditorExtensions } from "./sceneEditorExtensions";
 import { selectionText } from "./selectionText";
 import type { ImportedFontChoice } from "./toolbarChoices";
 import { UnreadableScene } from "./UnreadableScene";
@@ -81,6 +81,7 @@ export function SceneEditor({
   // Fixed for the editor's life, so that re-renders never reconfigure it.
   const [fixedOptions] = useState(() => ({
     extensions: sceneEditorExtensions(paragraphFocus),
+    enableCoreExtensions: kSceneEditorCoreExtensions,
     content,
     enableContentCheck: true,
     immediatelyRender: true,

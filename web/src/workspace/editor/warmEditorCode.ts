@@ -3,7 +3,7 @@
 // editor made and dropped while the library is idle pays that before the writer opens
 // a book.
 import { Editor } from "@tiptap/core";
-import { sceneEditorExtensions } from "./sceneEditorExtensions";
+import { kSceneEditorCoreExtensions, sceneEditorExtensions } from "./sceneEditorExtensions";
 
 const kSampleDocument = {
   type: "doc",
@@ -23,7 +23,12 @@ const kSampleDocument = {
 /** Makes a detached scene editor over a short document and destroys it; a failure only means no head start. */
 export function warmEditorCode(): void {
   try {
-    new Editor({ element: document.createElement("div"), extensions: sceneEditorExtensions(false), content: kSampleDocument }).destroy();
+    new Editor({
+      element: document.createElement("div"),
+      extensions: sceneEditorExtensions(false),
+      enableCoreExtensions: kSceneEditorCoreExtensions,
+      content: kSampleDocument,
+    }).destroy();
   } catch {
     // The real editor reports its own problems when it is made.
   }

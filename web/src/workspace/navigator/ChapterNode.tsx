@@ -2,6 +2,7 @@
 // Memoised on what it shows, so that a change elsewhere in the book passes it by.
 import { memo } from "react";
 import type { Chapter } from "../../project";
+import { useLongTitle } from "./longTitle";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 import { sceneRows } from "./SceneRow";
 
@@ -32,6 +33,7 @@ function sameChapter(before: Props, after: Props): boolean {
 }
 
 export const ChapterNode = memo(function ChapterNode({ chapter, expanded, rows, activeSceneId, chapters, titles, callbacks }: Props) {
+  const titleRef = useLongTitle<HTMLElement>(chapter.title);
   return (
     <section className="chapter-node" data-chapter={chapter.id} data-rows={rows}>
       <div className="chapter-row">
@@ -43,7 +45,9 @@ export const ChapterNode = memo(function ChapterNode({ chapter, expanded, rows, 
         >
           {expanded ? "v" : ">"}
         </button>
-        <strong className="chapter-title">{chapter.title}</strong>
+        <strong ref={titleRef} className="chapter-title">
+          {chapter.title}
+        </strong>
         <button type="button" title="Rename chapter" onClick={() => callbacks.onRenameChapter(chapter.id)}>
           F2
         </button>

@@ -2,6 +2,7 @@
 // moved up or down and deleted; a loose scene can only be chosen and moved.
 import { memo } from "react";
 import type { Chapter } from "../../project";
+import { useLongTitle } from "./longTitle";
 import { MoveSceneSelect } from "./MoveSceneSelect";
 import type { NavigatorCallbacks } from "./navigatorCallbacks";
 
@@ -19,9 +20,11 @@ type Props = {
 export const SceneRow = memo(function SceneRow({ sceneId, title, chapterId, active, chapters, callbacks }: Props) {
   const loose = chapterId === undefined;
   const classes = ["scene-row", ...(loose ? ["loose-scene-row"] : []), ...(active ? ["active"] : [])];
+  const titleRef = useLongTitle<HTMLButtonElement>(title);
   return (
     <div className={classes.join(" ")}>
       <button
+        ref={titleRef}
         type="button"
         className="scene-select"
         aria-current={active ? "page" : undefined}
