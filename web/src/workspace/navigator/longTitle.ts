@@ -5,7 +5,7 @@
 import { useLayoutEffect, useRef } from "react";
 
 /** On a title whose text runs past its box: it clips to an ellipsis. */
-export const kLongTitleClass = "title-long";
+const kLongTitleClass = "title-long";
 
 // The scroll width holds the whole text whether the title is clipped or not.
 function mark(element: HTMLElement): void {
