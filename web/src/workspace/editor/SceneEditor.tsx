@@ -32,9 +32,10 @@ export interface SceneEditorProps {
   readOnly?: boolean;
 }
 
-// The editor's own typing events end at its scroll area: no handler above it reads
-// them, and each one that reached the page's root cost React a walk up the whole
-// shell's tree at every key. Key downs go on, for the window's shortcuts.
+// The editor's own typing events end at its scroll area, which holds the editor alone
+// (no React control inside it): no handler above it reads them, and each one that
+// reached the page's root cost React a walk up the whole shell's tree at every key.
+// Key downs go on, for the window's shortcuts.
 const kEditorOnlyEvents = ["keypress", "textInput", "beforeinput", "input", "keyup", "compositionstart", "compositionupdate", "compositionend"];
 const stopHere = (event: Event) => event.stopPropagation();
 
