@@ -15,16 +15,18 @@ export const wordPatternV1 = /[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}]|['’](?=[\p{L}\p
 /** As version 1, and hyphen-minus, hyphen and non-breaking hyphen also join. */
 export const wordPatternV2 = /[\p{L}\p{N}](?:[\p{L}\p{N}\p{M}]|['’\-‐‑](?=[\p{L}\p{N}]))*/gu;
 
-const kPatterns: Record<TokenizerVersion, RegExp> = { 1: wordPatternV1, 2: wordPatternV2 };
+// Scanners of this module's own, so that callers sharing an exported pattern never see
+// its lastIndex move. Made once: a new one for every count cost about 20 µs a key.
+const scannerOf = (pattern: RegExp) => new RegExp(pattern.source, pattern.flags);
+const kScanners: Record<TokenizerVersion, RegExp> = { 1: scannerOf(wordPatternV1), 2: scannerOf(wordPatternV2) };
 
 function isTokenizerVersion(version: unknown): version is TokenizerVersion {
   return (supportedTokenizerVersions as readonly unknown[]).includes(version);
 }
 
-/** The number of matches of `pattern` in `text`, scanning from the start. */
-function countMatches(pattern: RegExp, text: string): number {
-  // A copy, so that callers sharing the exported pattern never see its lastIndex move.
-  const scanner = new RegExp(pattern.source, pattern.flags);
+/** The number of matches of `scanner` (a global pattern) in `text`, scanning from the start. */
+function countMatches(scanner: RegExp, text: string): number {
+  scanner.lastIndex = 0;
   let count = 0;
   // test, not exec: it moves on just the same without building a match for every word.
   while (scanner.test(text)) count++;
@@ -53,7 +55,7 @@ function countsOf(block: RichTextNode): BlockCounts {
 
 function wordsOfBlock(block: RichTextNode, version: TokenizerVersion): number {
   const counts = countsOf(block);
-  return (counts.words[version] ??= countMatches(kPatterns[version], counts.text ?? extractPlainText(block)));
+  return (counts.words[version] ??= countMatches(kScanners[version], counts.text ?? extractPlainText(block)));
 }
 
 /**
@@ -74,11 +76,11 @@ function countRuns(blocks: readonly RichTextNode[], from: number, to: number, ve
     }
     runOn.push(counts.text ?? extractPlainText(block));
     if (counts.endsInLineFeed) {
-      total += countMatches(kPatterns[version], runOn.join(""));
+      total += countMatches(kScanners[version], runOn.join(""));
       runOn = [];
     }
   }
-  return runOn.length === 0 ? total : total + countMatches(kPatterns[version], runOn.join(""));
+  return runOn.length === 0 ? total : total + countMatches(kScanners[version], runOn.join(""));
 }
 
 /** The first end at or after `to` that closes a run, for a stretch that starts a run at `from`. */
@@ -133,7 +135,7 @@ export function countWords(document: RichTextNode, version: number = currentToke
   }
   const blocks = document.content;
   if (!Array.isArray(blocks) || kNodesWithOwnText.has(document.type)) {
-    return countMatches(kPatterns[version], extractPlainText(document));
+    return countMatches(kScanners[version], extractPlainText(document));
   }
   // The root's own line feed, if its type adds one, comes last and joins nothing.
   return countBlocks(blocks, version);
