@@ -2,7 +2,7 @@
 // only when the scene, its title, the mode or the spread changes; the figures that move
 // as the writer types are written in by the store itself.
 import { memo, useCallback } from "react";
-import { selectSaveStatus, useProjectStore, type ProjectStoreState } from "../../project";
+import { selectProjectWords, selectSaveStatus, useProjectStore, type ProjectStoreState } from "../../project";
 import { StatusBar } from "./StatusBar";
 import { chapterWords, formatCount, spreadText } from "./statusFigures";
 import { useStoreText } from "./storeText";
@@ -17,7 +17,6 @@ type Props = {
 const sceneWordsText = (words: number) => `Scene ${formatCount(words)} words`;
 const chapterWordsText = (words: number) => `Chapter ${formatCount(words)}`;
 const projectWordsText = (words: number) => `Project ${formatCount(words)}`;
-const readProjectWords = (state: ProjectStoreState) => state.projectWords;
 const asWritten = (text: string) => text;
 
 export const ProjectStatusBar = memo(function ProjectStatusBar({ sceneId, spreadIndex = 0, spreadCount = 0 }: Props) {
@@ -34,7 +33,7 @@ export const ProjectStatusBar = memo(function ProjectStatusBar({ sceneId, spread
     }, [sceneId]),
     chapterWordsText,
   );
-  const projectWords = useStoreText(readProjectWords, projectWordsText);
+  const projectWords = useStoreText(selectProjectWords, projectWordsText);
   const saveStatus = useStoreText(selectSaveStatus, asWritten, true);
   return (
     <StatusBar
