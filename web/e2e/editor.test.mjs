@@ -25,7 +25,12 @@ const app = useBrowserFixture({
 });
 
 const call = (name, ...args) => app.page.evaluate(([n, a]) => window.__vwEditor[n](...a), [name, args]);
-const log = () => call("log");
+// The editor reports a change after the frame that shows it, so the log is read after the next one.
+const afterFrame = () => app.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+const log = async () => {
+  await afterFrame();
+  return call("log");
+};
 const editorDocument = () => call("document");
 
 async function mount(content, options) {

@@ -12,6 +12,7 @@ export {
 } from "./countWords";
 export type { TokenizerVersion } from "./countWords";
 export { documentJsonLength } from "./jsonLength";
+export { holdPendingEdit, takePendingEdits } from "./pendingEdits";
 export { SceneBreakRule, kSceneBreakRole } from "./sceneBreakRule";
 export { DraftFontMark, draftFontStyle } from "./draftFontMark";
 export type { DraftFontMarkOptions } from "./draftFontMark";

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testChallenge, testCollection } from "../challenges/testing";
-import type { RichTextNode } from "../document";
+import { holdPendingEdit, type RichTextNode } from "../document";
 import { defaultWorldIndex } from "../world";
 import type { ProjectGraph } from "./graph";
 import { newProjectGraph } from "./newProject";
@@ -306,6 +306,36 @@ describe("saving until nothing is dirty", () => {
       await vi.advanceTimersByTimeAsync(0);
       expect(store.getState()).toMatchObject({ saveStatus: "saved", error: null }); // the late answer still counts
     });
+  });
+});
+
+describe("an editor's change not reported yet", () => {
+  it.each<[string, (s: ReturnType<typeof store.getState>) => unknown]>([
+    ["a save", (s) => s.flush()],
+    ["saving until clean", (s) => s.saveUntilClean()],
+    ["another change", (s) => s.updateChapter("ch_001", { title: "Renamed" })],
+    ["holding the editors", (s) => s.holdEdits()],
+    ["a new graph", (s) => s.setGraph(s.graph!)],
+  ])("comes in before %s", async (_name, action) => {
+    store.getState().open(graphWith());
+    let waiting = true;
+    const release = holdPendingEdit(() => {
+      if (!waiting) return;
+      waiting = false;
+      store.getState().updateContent("sc_001", doc("typed just now"));
+    });
+    const seen: string[] = [];
+    const unsubscribe = store.subscribe((state, previous) => {
+      if (state.graph !== previous.graph) seen.push(JSON.stringify(state.graph?.scenes.get("sc_001")?.content));
+    });
+    try {
+      await action(store.getState());
+    } finally {
+      release();
+      unsubscribe();
+    }
+    expect(seen[0]).toContain("typed just now");
+    if (fake.calls.length > 0) expect(fake.calls[0]!.contents[0]).toContain("typed just now");
   });
 });
 

@@ -1,12 +1,14 @@
 // The open project in memory: the graph, what changed since it was written, the save
 // status and the failure banner's text. Every change to a project record goes through
-// an action here; `flush` writes what changed.
+// an action here; `flush` writes what changed. Each action and each save first takes
+// the changes an editor shows but has not reported yet, so that it works on the
+// project as the writer sees it.
 import { create } from "zustand";
 import type { BookSettings, LayoutOverrides, Marginalia } from "../book";
 import { recountSceneUnits, type ChallengeCollection } from "../challenges";
 import { errorText } from "../app";
 import type { MediaIndex } from "../media";
-import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
+import { countSceneWords, documentJsonLength, takePendingEdits, type RichTextNode } from "../document";
 import { newId, nowTimestamp } from "../records";
 import type { Chapter } from "./chapter";
 import { allMarks, cleanMarks, isAnyDirty, marksAfterSave, marksOf, type DirtyMarks, type PartMark } from "./dirtyMarks";
@@ -98,6 +100,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
   return create<ProjectStoreState>()((set, get) => {
     /** Applies `change` to the open graph and marks the result; nothing without a project. */
     const update = (change: (graph: ProjectGraph, state: ProjectStoreState) => Partial<ProjectStoreState> | null) => {
+      takePendingEdits();
       const state = get();
       if (state.graph === null) return;
       const next = change(state.graph, state);
@@ -128,6 +131,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
     let opening = 0;
 
     async function saveOnce(): Promise<boolean> {
+      takePendingEdits();
       const state = get();
       if (state.graph === null || !isAnyDirty(state)) return true;
       set({ saveStatus: "saving" });
@@ -184,6 +188,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
 
     async function saveUntilClean(timeoutMs?: number): Promise<string | null> {
       for (;;) {
+        takePendingEdits();
         const state = get();
         if (state.graph === null || !isAnyDirty(state)) return null;
         let answered = false;
@@ -205,6 +210,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
 
     let holds = 0;
     function holdEdits(): () => void {
+      takePendingEdits();
       holds++;
       set({ editsHeld: true });
       let released = false;
@@ -225,6 +231,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
       ...cleanMarks(),
 
       open(graph) {
+        takePendingEdits();
         const pending = Object.values(graph.challenges?.challenges ?? {}).some((c) => c.reconciliationPending === true);
         opening++;
         set({
@@ -237,6 +244,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         });
       },
       close() {
+        takePendingEdits();
         opening++;
         set({ graph: null, projectWords: 0, saveStatus: "idle", error: null });
       },
@@ -296,6 +304,7 @@ export function createProjectStore(commands: SaveCommands = nativeSaveCommands) 
         update((graph) => ({ graph: { ...graph, challenges: collection }, dirtyChallenges: true }));
       },
       setGraph(graph, markAll = true) {
+        takePendingEdits();
         const projectWords = projectWordsAfter(get().graph, get().projectWords, graph);
         set(
           markAll

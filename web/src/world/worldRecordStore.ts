@@ -5,6 +5,7 @@
 // when the write ends.
 import { create } from "zustand";
 import { errorText } from "../app";
+import { takePendingEdits } from "../document";
 import { nowTimestamp } from "../records";
 import { deleteWorldEntityFile, loadWorldEntity, nativeWorldFileCommands, saveWorldEntityFile, type WorldFileCommands } from "./worldFiles";
 import { upsertWorldSummary } from "./worldOperations";
@@ -119,6 +120,7 @@ export function createWorldRecordStore(commands: WorldFileCommands = nativeWorld
     const fail = (text: string) => set({ saveStatus: "failed", error: kWorldSaveFailedPrefix + text });
 
     async function save(root: string, readIndex: WorldIndexReader, onIndex: WorldIndexSink): Promise<boolean> {
+      takePendingEdits();
       const state = get();
       const id = state.selectedEntityId;
       const entity = id === null ? undefined : state.entities.get(id);
@@ -219,6 +221,7 @@ export function createWorldRecordStore(commands: WorldFileCommands = nativeWorld
       },
 
       async saveRecord(root, id, readIndex, onIndex) {
+        takePendingEdits();
         const entity = get().entities.get(id);
         if (entity === undefined) return `Record not loaded: ${id}`;
         const outcome = await write(root, entity, readIndex, onIndex);

@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { countSceneWords, type RichTextNode } from "../../document";
+import { countSceneWords, takePendingEdits, type RichTextNode } from "../../document";
 import { SceneEditor, type SceneEditorProps } from "./SceneEditor";
 import { kUnreadableSceneNotice } from "./UnreadableScene";
 import { doc, para, text } from "./testEditor";
@@ -31,14 +31,43 @@ describe("SceneEditor", () => {
     expect(onChange).not.toHaveBeenCalled();
   });
 
-  it("reports an edit once with the whole document and its counts", () => {
+  it("reports the edits before a frame once, after it, with the whole document and its counts", async () => {
     const { root, onChange } = mount({ content: doc(para(text("hello"))) });
     act(() => {
       root()!.editor!.commands.insertContentAt(6, " world");
+      root()!.editor!.commands.insertContentAt(12, "s");
     });
-    const document = doc(para(text("hello world")));
+    expect(onChange).not.toHaveBeenCalled();
+    await vi.waitFor(() => expect(onChange).toHaveBeenCalled());
+    const document = doc(para(text("hello worlds")));
     expect(onChange).toHaveBeenCalledTimes(1);
     expect(onChange).toHaveBeenCalledWith(document, { wordCount: 2, characterCount: JSON.stringify(document).length });
+  });
+
+  it.each([
+    ["the next key press", () => document.body.dispatchEvent(new KeyboardEvent("keydown", { bubbles: true, key: "s", ctrlKey: true }))],
+    ["the next pointer press", () => document.body.dispatchEvent(new Event("pointerdown", { bubbles: true }))],
+    ["a save taking the changes shown", () => takePendingEdits()],
+  ])("reports a waiting change at once on %s, and never twice", async (_name, press) => {
+    const { root, onChange } = mount({ content: doc(para(text("a"))) });
+    act(() => void root()!.editor!.commands.insertContentAt(2, "b"));
+    press();
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(onChange.mock.calls[0]![0]).toEqual(doc(para(text("ab"))));
+    await new Promise((resolve) => setTimeout(resolve, 80));
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+
+  it("reports a waiting change when it goes, and drops one its owner's document replaces", () => {
+    const { view, root, rerender, onChange } = mount({ content: doc(para(text("a"))) });
+    act(() => void root()!.editor!.commands.insertContentAt(2, "b"));
+    rerender(doc(para(text("from elsewhere"))));
+    takePendingEdits();
+    expect(onChange).not.toHaveBeenCalled();
+    act(() => void root()!.editor!.commands.insertContentAt(1, "c"));
+    view.unmount();
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(onChange.mock.calls[0]![0]).toEqual(doc(para(text("cfrom elsewhere"))));
   });
 
   it("reports the editor's own document and its counts after each edit, undo included", () => {
@@ -57,6 +86,7 @@ describe("SceneEditor", () => {
     for (const edit of edits) {
       onChange.mockClear();
       act(() => void edit());
+      takePendingEdits();
       expect(onChange).toHaveBeenCalledTimes(1);
       const [reported, counts] = onChange.mock.calls[0]!;
       const own = editor().getJSON();
@@ -82,6 +112,7 @@ describe("SceneEditor", () => {
     act(() => {
       root()!.editor!.commands.insertContentAt(2, "b");
     });
+    takePendingEdits();
     const editorDoc = root()!.editor!.state.doc;
     rerender(onChange.mock.calls[0]![0]);
     expect(root()!.editor!.state.doc).toBe(editorDoc);

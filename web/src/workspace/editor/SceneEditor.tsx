@@ -1,9 +1,11 @@
 // The scene editor: one rich-text document with the formatting toolbar above it.
 // It saves nothing itself; its owner passes each reported change to the store.
+import type { Node as DocumentNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
 import type { RichTextNode } from "../../document";
 import { caretAlreadyInView } from "./caretInView";
+import { changeReporter, type ChangeReporter } from "./changeReporter";
 import { documentJson } from "./documentJson";
 import { draftTypographyStyle, type DraftTypography } from "./draftTypography";
 import { FormattingToolbar } from "./FormattingToolbar";
@@ -18,7 +20,11 @@ import "./SceneEditor.css";
 export interface SceneEditorProps {
   /** The document to show, root "doc". A different document passed later replaces the shown one without a change report. */
   content: RichTextNode;
-  /** Every change of the document: the editor's whole document and its counts. Never called for loading or for content passed in. */
+  /**
+   * Every change of the document: the editor's whole document and its counts, after the
+   * frame that shows the change or sooner (see changeReporter), one call for the edits
+   * made before it. Never called for loading or for content passed in.
+   */
   onChange?: (document: RichTextNode, counts: SceneCounts) => void;
   /** Every selection change: the selected text, "" when the selection is empty. */
   onSelectionText?: (text: string) => void;
@@ -73,6 +79,17 @@ export function SceneEditor({
   // The documents this editor already holds: the one it showed last and the one it reported last.
   const shown = useRef(content);
   const reported = useRef<RichTextNode | null>(null);
+  // The editor's document while its change waits to be reported.
+  const unreported = useRef<DocumentNode | null>(null);
+  const reporter = useRef<ChangeReporter | null>(null);
+  const reportChange = () => {
+    const changed = unreported.current;
+    unreported.current = null;
+    if (changed === null) return;
+    const document = documentJson(changed);
+    reported.current = document;
+    callbacks.current.onChange?.(document, sceneCounts(document));
+  };
 
   const refuse = (error: unknown) => {
     refused.current = true;
@@ -98,9 +115,9 @@ export function SceneEditor({
       // Only the writer's own transactions count: not a trailing paragraph the
       // editor appends after a click, nor an update event without an edit.
       if (refused.current || !transaction.docChanged) return;
-      const document = documentJson(current.state.doc);
-      reported.current = document;
-      callbacks.current.onChange?.(document, sceneCounts(document));
+      unreported.current = current.state.doc;
+      if (reporter.current === null) reportChange();
+      else reporter.current.schedule();
     },
     onSelectionUpdate: ({ editor: current }) => {
       const { from, to } = current.state.selection;
@@ -112,6 +129,9 @@ export function SceneEditor({
   useEffect(() => {
     if (content === shown.current || content === reported.current) return;
     shown.current = content;
+    // The owner's document replaces the editor's, a change still waiting included.
+    unreported.current = null;
+    reporter.current?.drop();
     if (JSON.stringify(editor.getJSON()) === JSON.stringify(content)) return;
     try {
       editor.commands.setContent(content, { emitUpdate: false, errorOnInvalidContent: true });
@@ -121,6 +141,15 @@ export function SceneEditor({
       refuse(error);
     }
   }, [editor, content]);
+
+  useEffect(() => {
+    const current = changeReporter(reportChange);
+    reporter.current = current;
+    return () => {
+      reporter.current = null;
+      current.dispose();
+    };
+  }, []);
 
   const scrollArea = useRef<HTMLDivElement>(null);
   useEffect(() => {

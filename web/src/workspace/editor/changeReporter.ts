@@ -1,0 +1,61 @@
+// When the scene editor hands a change to its owner. What the owner does with a change
+// (the document as JSON, its counts, the store and everything drawn from it) costs more
+// than the edit itself, and done at once it holds back the frame that shows the key.
+// So a change is reported after that frame, one report for every edit made before it,
+// and at once when anything may want it sooner: the next key or pointer press, the
+// editor's end, or `takePendingEdits` (saving and the stores' changes call it).
+import { holdPendingEdit } from "../../document";
+
+/** A window that draws no frames (hidden) still reports this soon after a change. */
+export const kLatestReportMs = 50;
+
+export interface ChangeReporter {
+  /** A change was made: report it after the next frame, unless sooner. */
+  schedule(): void;
+  /** Forgets the change waiting: what it held was replaced. */
+  drop(): void;
+  /** Reports what is waiting, and stops. */
+  dispose(): void;
+}
+
+export function changeReporter(report: () => void): ChangeReporter {
+  let waiting = false;
+  let frame: number | undefined;
+  let afterFrame: ReturnType<typeof setTimeout> | undefined;
+  let latest: ReturnType<typeof setTimeout> | undefined;
+  const drop = () => {
+    waiting = false;
+    if (frame !== undefined) cancelAnimationFrame(frame);
+    clearTimeout(afterFrame);
+    clearTimeout(latest);
+    frame = afterFrame = latest = undefined;
+  };
+  const now = () => {
+    if (!waiting) return;
+    drop();
+    report();
+  };
+  const release = holdPendingEdit(now);
+  // Capture, ahead of whatever the press does with the document.
+  document.addEventListener("keydown", now, true);
+  document.addEventListener("pointerdown", now, true);
+  return {
+    schedule() {
+      if (waiting) return;
+      waiting = true;
+      // The frame's callbacks run before it is drawn; a task queued from one runs after.
+      frame = requestAnimationFrame(() => {
+        frame = undefined;
+        afterFrame = setTimeout(now, 0);
+      });
+      latest = setTimeout(now, kLatestReportMs);
+    },
+    drop,
+    dispose() {
+      now();
+      release();
+      document.removeEventListener("keydown", now, true);
+      document.removeEventListener("pointerdown", now, true);
+    },
+  };
+}
