@@ -55,15 +55,16 @@ describe("typing in a long novel", () => {
     assert.match(await app.page.locator(".status-bar").innerText(), new RegExp(`Project ${words.summed.toLocaleString("en-US")}`));
   });
 
-  it("shows each figure of the status bar as it moves, in the frame of the key", async () => {
+  it("shows each figure of the status bar as it moves, once the key's own frame is drawn", async () => {
     await mountNovel();
     const status = () => app.page.locator(".save-status").getAttribute("data-status");
     assert.equal(await status(), "saved");
     const count = (text) => Number(text.replace(/\D/g, ""));
-    // The bar's text at the key's first frame.
+    // The bar's text once the frame that shows the key is drawn: the editor hands the
+    // change over from a task queued in that frame, ahead of this one.
     const after = async (key) => {
       await app.page.keyboard.press(key);
-      await app.page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+      await app.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
       return app.page.locator(".status-bar > *").allTextContents();
     };
     // The first key's report replaces the counts the novel was opened with.

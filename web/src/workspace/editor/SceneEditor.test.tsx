@@ -31,7 +31,7 @@ describe("SceneEditor", () => {
     expect(onChange).not.toHaveBeenCalled();
   });
 
-  it("reports the edits before a frame once, after it, with the whole document and its counts", async () => {
+  it("reports each edit after the frame that shows it, in order, with the whole document and its counts", async () => {
     const { root, onChange } = mount({ content: doc(para(text("hello"))) });
     act(() => {
       root()!.editor!.commands.insertContentAt(6, " world");
@@ -39,9 +39,12 @@ describe("SceneEditor", () => {
     });
     expect(onChange).not.toHaveBeenCalled();
     await vi.waitFor(() => expect(onChange).toHaveBeenCalled());
-    const document = doc(para(text("hello worlds")));
-    expect(onChange).toHaveBeenCalledTimes(1);
-    expect(onChange).toHaveBeenCalledWith(document, { wordCount: 2, characterCount: JSON.stringify(document).length });
+    const first = doc(para(text("hello world")));
+    const second = doc(para(text("hello worlds")));
+    expect(onChange.mock.calls).toEqual([
+      [first, { wordCount: 2, characterCount: JSON.stringify(first).length }],
+      [second, { wordCount: 2, characterCount: JSON.stringify(second).length }],
+    ]);
   });
 
   it.each([

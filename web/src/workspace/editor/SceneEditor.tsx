@@ -21,9 +21,9 @@ export interface SceneEditorProps {
   /** The document to show, root "doc". A different document passed later replaces the shown one without a change report. */
   content: RichTextNode;
   /**
-   * Every change of the document: the editor's whole document and its counts, after the
-   * frame that shows the change or sooner (see changeReporter), one call for the edits
-   * made before it. Never called for loading or for content passed in.
+   * Every change of the document, in order: the editor's whole document and its counts,
+   * after the frame that shows the change or sooner (see changeReporter). Never called
+   * for loading or for content passed in.
    */
   onChange?: (document: RichTextNode, counts: SceneCounts) => void;
   /** Every selection change: the selected text, "" when the selection is empty. */
@@ -79,16 +79,17 @@ export function SceneEditor({
   // The documents this editor already holds: the one it showed last and the one it reported last.
   const shown = useRef(content);
   const reported = useRef<RichTextNode | null>(null);
-  // The editor's document while its change waits to be reported.
-  const unreported = useRef<DocumentNode | null>(null);
+  // The editor's documents after each change still waiting to be reported, oldest first.
+  const unreported = useRef<DocumentNode[]>([]);
   const reporter = useRef<ChangeReporter | null>(null);
-  const reportChange = () => {
+  const reportChanges = () => {
     const changed = unreported.current;
-    unreported.current = null;
-    if (changed === null) return;
-    const document = documentJson(changed);
-    reported.current = document;
-    callbacks.current.onChange?.(document, sceneCounts(document));
+    unreported.current = [];
+    for (const doc of changed) {
+      const document = documentJson(doc);
+      reported.current = document;
+      callbacks.current.onChange?.(document, sceneCounts(document));
+    }
   };
 
   const refuse = (error: unknown) => {
@@ -115,8 +116,8 @@ export function SceneEditor({
       // Only the writer's own transactions count: not a trailing paragraph the
       // editor appends after a click, nor an update event without an edit.
       if (refused.current || !transaction.docChanged) return;
-      unreported.current = current.state.doc;
-      if (reporter.current === null) reportChange();
+      unreported.current.push(current.state.doc);
+      if (reporter.current === null) reportChanges();
       else reporter.current.schedule();
     },
     onSelectionUpdate: ({ editor: current }) => {
@@ -129,8 +130,8 @@ export function SceneEditor({
   useEffect(() => {
     if (content === shown.current || content === reported.current) return;
     shown.current = content;
-    // The owner's document replaces the editor's, a change still waiting included.
-    unreported.current = null;
+    // The owner's document replaces the editor's, changes still waiting included.
+    unreported.current = [];
     reporter.current?.drop();
     if (JSON.stringify(editor.getJSON()) === JSON.stringify(content)) return;
     try {
@@ -143,7 +144,7 @@ export function SceneEditor({
   }, [editor, content]);
 
   useEffect(() => {
-    const current = changeReporter(reportChange);
+    const current = changeReporter(reportChanges);
     reporter.current = current;
     return () => {
       reporter.current = null;

@@ -1,18 +1,18 @@
-// When the scene editor hands a change to its owner. What the owner does with a change
-// (the document as JSON, its counts, the store and everything drawn from it) costs more
-// than the edit itself, and done at once it holds back the frame that shows the key.
-// So a change is reported after that frame, one report for every edit made before it,
-// and at once when anything may want it sooner: the next key or pointer press, the
-// editor's end, or `takePendingEdits` (saving and the stores' changes call it).
+// When the scene editor hands its changes to its owner. What the owner does with a
+// change (the document as JSON, its counts, the store and everything drawn from it)
+// costs more than the edit itself, and done at once it holds back the frame that shows
+// the key. So the changes are reported after that frame, each in turn, and at once
+// when anything may want them sooner: the next key or pointer press, the editor's end,
+// or `takePendingEdits` (saving and the stores' changes call it).
 import { holdPendingEdit } from "../../document";
 
 /** A window that draws no frames (hidden) still reports this soon after a change. */
 export const kLatestReportMs = 50;
 
 export interface ChangeReporter {
-  /** A change was made: report it after the next frame, unless sooner. */
+  /** A change was made: report the changes after the next frame, unless sooner. */
   schedule(): void;
-  /** Forgets the change waiting: what it held was replaced. */
+  /** Forgets the changes waiting: what they held was replaced. */
   drop(): void;
   /** Reports what is waiting, and stops. */
   dispose(): void;
