@@ -7,7 +7,7 @@
 import { holdPendingEdit } from "../../document";
 
 /** A window that draws no frames (hidden) still reports this soon after a change. */
-export const kLatestReportMs = 50;
+const kLatestReportMs = 50;
 
 export interface ChangeReporter {
   /** A change was made: report the changes after the next frame, unless sooner. */
