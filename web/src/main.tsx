@@ -1,11 +1,11 @@
 // The page's module script. Everything the front end defines is imported first;
 // mounting the root component comes before the last steps: once the first screen is
-// drawn, the editor's code, the Study's faces and the record readers are warmed, each
+// drawn, the editor's code, the Study's code and faces and the record readers are warmed, each
 // in a task of its own, so that a click in between waits for one of them at most.
 import { warmFonts } from "./styles";
 import { mountRoot } from "./app";
 import { warmProjectReading } from "./project";
-import { studyFonts } from "./study";
+import { studyFonts, warmStudyCode } from "./study";
 import { App, warmEditorCode } from "./workspace";
 
 const container = document.getElementById("root");
@@ -13,6 +13,7 @@ if (container === null) throw new Error("The page has no #root element to mount 
 mountRoot(container, App);
 requestAnimationFrame(() => {
   setTimeout(warmEditorCode, 0);
+  setTimeout(warmStudyCode, 0);
   setTimeout(() => warmFonts(studyFonts()), 0);
   setTimeout(() => void warmProjectReading(), 0);
 });

@@ -94,13 +94,26 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
 
   useEffect(() => {
     if (lastAtmosphere.current === atmosphere) return;
-    lastAtmosphere.current = atmosphere;
-    const current = latest.current.props;
-    const action = soundRuleAction(atmosphere, current.soundscapeId, touchedSound.current);
-    if (action === null) return;
-    // In this order: choosing a soundscape switches sound off, so sound on must come after it.
-    if (action.chooseNightSoundscape) current.onSoundscape(kNightSoundscapeId);
-    if (action.sound !== null) current.onSound(action.sound);
+    const apply = () => {
+      lastAtmosphere.current = atmosphere;
+      const current = latest.current.props;
+      const action = soundRuleAction(atmosphere, current.soundscapeId, touchedSound.current);
+      if (action === null) return;
+      // In this order: choosing a soundscape switches sound off, so sound on must come after it.
+      if (action.chooseNightSoundscape) current.onSoundscape(kNightSoundscapeId);
+      if (action.sound !== null) current.onSound(action.sound);
+    };
+    // The rule's answer renders the room again and starts the player, which at an
+    // opening held back the first frame of the room by tens of milliseconds; it comes
+    // in the task after that frame instead.
+    let afterFrame: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      afterFrame = setTimeout(apply, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(afterFrame);
+    };
   }, [atmosphere]);
 
   const openWriting = () => {

@@ -83,3 +83,4 @@ export { kLooseScenesEntryId } from "./studyOutline";
 export type { StudyOutlineEntry } from "./studyOutline";
 export type { HotspotHintsSetting } from "./StudyTopBar";
 export { studyFonts } from "./studyFonts";
+export { warmStudyCode } from "./warmStudyCode";

@@ -4,6 +4,8 @@ import { builtInRoomTemplates, kDefaultRoomTemplate } from "./builtInRoomTemplat
 import type { RoomTemplate } from "./roomTemplate";
 import { loadRoomTemplateRegistry, resolveRoomTemplate } from "./roomTemplateRegistry";
 
+const builtInRoom = (id: string) => builtInRoomTemplates.find((template) => template.id === id);
+
 export interface StudyTemplateChoice {
   readonly template: RoomTemplate;
   readonly fallback: boolean;
@@ -16,13 +18,14 @@ export interface StudyTemplateChoice {
  * built-in rooms and is loaded once per visit.
  */
 export function useStudyTemplate(activeId: string): StudyTemplateChoice {
-  const [shown, setShown] = useState({ template: kDefaultRoomTemplate, fallback: false });
+  const [shown, setShown] = useState(() => ({ template: builtInRoom(activeId) ?? kDefaultRoomTemplate, fallback: false }));
   const [rooms, setRooms] = useState<readonly RoomTemplate[]>(builtInRoomTemplates);
 
   useEffect(() => {
-    const builtIn = builtInRoomTemplates.find((template) => template.id === activeId);
+    const builtIn = builtInRoom(activeId);
     if (builtIn) {
-      setShown({ template: builtIn, fallback: false });
+      // The room shown already is kept as it is, which spares the Study a second render as it opens.
+      setShown((current) => (current.template === builtIn && !current.fallback ? current : { template: builtIn, fallback: false }));
       return;
     }
     let current = true;

@@ -1,0 +1,81 @@
+import { act, cleanup, render } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { kDefaultRoomTemplateId } from "./roomTemplateIds";
+import { StudyWorkspace, type StudyWorkspaceProps } from "./StudyWorkspace";
+import { warmStudyCode } from "./warmStudyCode";
+
+// jsdom has no ResizeObserver; the room's viewport only needs one to exist.
+class NoResizes {
+  observe() {}
+  disconnect() {}
+}
+
+beforeAll(() => {
+  vi.stubGlobal("ResizeObserver", NoResizes);
+  // Only the clock's hour is fixed (night); frames and tasks stay real.
+  vi.useFakeTimers({ now: new Date(2026, 0, 10, 22, 0), toFake: ["Date"] });
+});
+afterAll(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+afterEach(cleanup);
+
+// Inside act: the room list the Study reads as it opens comes in meanwhile.
+const afterFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+
+function studyProps(calls: string[]): StudyWorkspaceProps {
+  const ignore = () => {};
+  return {
+    sceneId: "s1",
+    sceneTitle: "Scene",
+    wordCount: 0,
+    outline: [{ id: "c1", title: "Chapter", scenes: [{ id: "s1", title: "Scene" }] }],
+    saveStatus: "saved",
+    activeRoomTemplateId: kDefaultRoomTemplateId,
+    reduceMotion: false,
+    hotspotHints: "until-learned",
+    ambientSound: false,
+    soundscapeId: "rain-against-glass",
+    ambientVolume: 0.5,
+    soundscapes: [],
+    editor: null,
+    onSound: (on) => calls.push(`sound ${on}`),
+    onSoundscape: (id) => calls.push(`soundscape ${id}`),
+    onVolume: ignore,
+    onHotspotHints: ignore,
+    onEndSession: ignore,
+    onScene: ignore,
+    onRoomTemplate: ignore,
+    onOpenBook: ignore,
+    onFeature: ignore,
+    onExit: ignore,
+  };
+}
+
+describe("the Study's sound rule", () => {
+  it("answers the night after the room's first frame: the hearth's soundscape, then sound on", async () => {
+    const calls: string[] = [];
+    render(<StudyWorkspace {...studyProps(calls)} />);
+    expect(calls).toEqual([]);
+    await afterFrame();
+    expect(calls).toEqual(["soundscape quiet-hearth", "sound true"]);
+  });
+
+  it("does nothing for a Study taken down before that frame", async () => {
+    const calls: string[] = [];
+    render(<StudyWorkspace {...studyProps(calls)} />).unmount();
+    await afterFrame();
+    expect(calls).toEqual([]);
+  });
+});
+
+describe("warmStudyCode", () => {
+  it("leaves the page as it found it, then and after the next frame", async () => {
+    const before = document.body.innerHTML;
+    warmStudyCode();
+    expect(document.body.innerHTML).toBe(before);
+    await afterFrame();
+    expect(document.body.innerHTML).toBe(before);
+  });
+});
