@@ -17,7 +17,7 @@ CommandWorker::~CommandWorker() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  queued_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -30,18 +30,18 @@ void CommandWorker::post(bool read, std::function<void()> job) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(Job{std::make_shared<CommandGate::Place>(gate_.arrive(read)), std::move(job)});
   }
-  changed_.notify_all();
+  queued_.notify_one();
 }
 
 void CommandWorker::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return jobs_.empty() && running_ == 0; });
+  idle_.wait(lock, [&] { return jobs_.empty() && running_ == 0; });
 }
 
 void CommandWorker::loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    queued_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;  // stopping, and nothing left to run
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -54,7 +54,7 @@ void CommandWorker::loop() {
     job.place.reset();
     lock.lock();
     --running_;
-    changed_.notify_all();
+    if (jobs_.empty() && running_ == 0) idle_.notify_all();
   }
 }
 

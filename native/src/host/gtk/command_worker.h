@@ -44,7 +44,11 @@ class CommandWorker {
 
   CommandGate gate_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Apart, so that each wakes only who waits for it: a posted job one thread, the
+  // last job's end `finish`. Woken all at once on every change, the idle threads
+  // queued on the mutex behind each other and ahead of the window's next post.
+  std::condition_variable queued_;  // a job was posted, or the threads are to stop
+  std::condition_variable idle_;    // nothing is queued or running
   std::deque<Job> jobs_;
   std::size_t running_ = 0;
   bool stopping_ = false;
