@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { openSampleProject } from "./warmProjectReading";
+import { kSampleScenes, openSampleProject } from "./warmProjectReading";
 
 describe("the warm-up opening", () => {
   it("reads its sample as a sound project, through every reader and without a notice or a write", async () => {
@@ -7,7 +7,8 @@ describe("the warm-up opening", () => {
     expect(recordNotices).toEqual([]);
     expect(migrationRequired).toBe(false);
     expect([...graph.chapters.keys()]).toEqual(["ch_warm"]);
-    expect([...graph.scenes.keys()]).toEqual(["sc_warm"]);
-    expect(graph.session.activeSceneId).toBe("sc_warm");
+    expect(graph.scenes.size).toBe(kSampleScenes);
+    expect(graph.chapters.get("ch_warm")?.sceneOrder).toEqual([...graph.scenes.keys()]);
+    expect(graph.session.activeSceneId).toBe("sc_warm_0");
   });
 });

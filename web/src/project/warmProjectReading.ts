@@ -1,8 +1,9 @@
 // The script engine compiles the record readers the first time they run, and each
 // validator sets itself up on its first record: the first opening of a session paid
-// that on the writer's time. One opening of a small project held in memory, while the
+// that on the writer's time. One opening of a sample project held in memory, while the
 // library is idle, pays it before the writer opens a book. It reads nothing from disk
 // and writes nothing anywhere.
+import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
 import { missingFileText, toProjectJson, type ProjectCommands } from "../records";
 import { newChapter } from "./chapter";
 import { loadProject, type ProjectLoadResult } from "./loadProject";
@@ -12,18 +13,31 @@ import { wholeProjectWrites } from "./writeWholeProject";
 
 const kRoot = "/vellumwick-warm-up";
 
-/** The record files of a project of one chapter holding one scene, by path. */
+/**
+ * Scenes in the sample. The engine compiles a function to faster code only once it
+ * has run many times: read once, the scene readers still ran at half speed through
+ * the first hundreds of scenes of a real opening.
+ */
+export const kSampleScenes = 400;
+
+/** The record files of a project of one chapter holding `kSampleScenes` scenes, by path. */
 function sampleFiles(): Map<string, string> {
   const graph = newProjectGraph(kRoot, "Warm-up");
   const at = graph.manifest.metadata.createdAt;
-  const chapter = newChapter("ch_warm", "Chapter", ["sc_warm"], at);
-  const scene = newScene("sc_warm", chapter.id, "Scene", at);
+  const sceneIds = Array.from({ length: kSampleScenes }, (_, index) => `sc_warm_${index}`);
+  const chapter = newChapter("ch_warm", "Chapter", sceneIds, at);
+  const content: RichTextNode = {
+    type: "doc",
+    content: [{ type: "paragraph", content: [{ type: "text", text: "A line of the warm-up scene." }] }],
+  };
+  const statistics = { wordCount: countSceneWords(content), characterCount: documentJsonLength(content) };
+  const scenes = sceneIds.map((id) => ({ ...newScene(id, chapter.id, "Scene", at), content, statistics }));
   const sample = {
     ...graph,
     manifest: { ...graph.manifest, manuscript: { chapterOrder: [chapter.id], looseSceneOrder: [] } },
     chapters: new Map([[chapter.id, chapter]]),
-    scenes: new Map([[scene.id, scene]]),
-    session: { ...graph.session, activeSceneId: scene.id },
+    scenes: new Map(scenes.map((scene) => [scene.id, scene])),
+    session: { ...graph.session, activeSceneId: sceneIds[0] },
   };
   return new Map(wholeProjectWrites(sample).map(({ relativePath, record }) => [relativePath, toProjectJson(record)]));
 }
@@ -46,7 +60,7 @@ function memoryCommands(files: ReadonlyMap<string, string>): ProjectCommands {
   };
 }
 
-/** The opening of a one-chapter, one-scene project held in memory. */
+/** The opening of the one-chapter sample project held in memory. */
 export function openSampleProject(): Promise<ProjectLoadResult> {
   return loadProject(kRoot, memoryCommands(sampleFiles()));
 }
