@@ -1,4 +1,5 @@
 import { act, cleanup, render } from "@testing-library/react";
+import { useEffect } from "react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { kDefaultRoomTemplateId } from "./roomTemplateIds";
 import { StudyWorkspace, type StudyWorkspaceProps } from "./StudyWorkspace";
@@ -70,10 +71,20 @@ describe("the Study's sound rule", () => {
   });
 });
 
+function EditorProbe({ log }: { log: string[] }) {
+  useEffect(() => {
+    log.push(`mounted in ${document.querySelector(".study-sheet") === null ? "nothing" : "the sheet"}`);
+    return () => void log.push("taken down");
+  }, [log]);
+  return null;
+}
+
 describe("warmStudyCode", () => {
-  it("leaves the page as it found it, then and after the next frame", async () => {
+  it("shows the given editor in the sheet, takes it down and leaves the page as it found it", async () => {
     const before = document.body.innerHTML;
-    warmStudyCode();
+    const log: string[] = [];
+    warmStudyCode(<EditorProbe log={log} />);
+    expect(log).toEqual(["mounted in the sheet", "taken down"]);
     expect(document.body.innerHTML).toBe(before);
     await afterFrame();
     expect(document.body.innerHTML).toBe(before);

@@ -1,3 +1,3 @@
 // The workspace's public door.
 export { App } from "./App";
-export { warmEditorCode } from "./editor";
+export { warmUpEditor } from "./editor";

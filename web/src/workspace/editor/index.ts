@@ -1,7 +1,7 @@
 // The scene editor's door.
 export { SceneEditor } from "./SceneEditor";
 export type { SceneEditorProps } from "./SceneEditor";
-export { warmEditorCode } from "./warmEditorCode";
+export { warmUpEditor } from "./warmUpEditor";
 export { FormattingToolbar } from "./FormattingToolbar";
 export type { FormattingToolbarProps } from "./FormattingToolbar";
 export type { SceneCounts } from "./sceneCounts";
