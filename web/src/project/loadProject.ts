@@ -74,14 +74,12 @@ async function replayJournals(commands: ProjectCommands, root: string): Promise<
 /**
  * Reads started together. Calls made in one turn of the page's script cross to the
  * host as one message, so reads go in groups of this size, each in a turn of its own,
- * and the next group starts as one is handled. With sixteen groups in flight, the page
+ * and the next group starts as one is handled. With four groups in flight, the page
  * handles a group while the host answers the next ones: a message takes longer to
- * reach the host and come back than the page takes to check one group, and in the
- * window the host's answers now and then stall for several milliseconds, which four
- * groups did not cover.
+ * reach the host and come back than the page takes to check one group.
  */
 const kReadGroup = 128;
-const kGroupsInFlight = 16;
+const kGroupsInFlight = 4;
 
 /**
  * A read started now and awaited later, or never when the opening stops first: it is
