@@ -1,9 +1,8 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { useEffect } from "react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { kDefaultRoomTemplateId } from "./roomTemplateIds";
 import { StudyWorkspace, type StudyWorkspaceProps } from "./StudyWorkspace";
-import { warmStudyCode } from "./warmStudyCode";
+import { kSampleStudyProps, warmStudyCode } from "./warmStudyCode";
 
 // jsdom has no ResizeObserver; the room's viewport only needs one to exist.
 class NoResizes {
@@ -26,31 +25,11 @@ afterEach(cleanup);
 const afterFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
 
 function studyProps(calls: string[]): StudyWorkspaceProps {
-  const ignore = () => {};
   return {
-    sceneId: "s1",
-    sceneTitle: "Scene",
-    wordCount: 0,
-    outline: [{ id: "c1", title: "Chapter", scenes: [{ id: "s1", title: "Scene" }] }],
-    saveStatus: "saved",
-    activeRoomTemplateId: kDefaultRoomTemplateId,
-    reduceMotion: false,
-    hotspotHints: "until-learned",
-    ambientSound: false,
+    ...kSampleStudyProps,
     soundscapeId: "rain-against-glass",
-    ambientVolume: 0.5,
-    soundscapes: [],
-    editor: null,
     onSound: (on) => calls.push(`sound ${on}`),
     onSoundscape: (id) => calls.push(`soundscape ${id}`),
-    onVolume: ignore,
-    onHotspotHints: ignore,
-    onEndSession: ignore,
-    onScene: ignore,
-    onRoomTemplate: ignore,
-    onOpenBook: ignore,
-    onFeature: ignore,
-    onExit: ignore,
   };
 }
 

@@ -11,7 +11,8 @@ import { StudyWorkspace, type StudyWorkspaceProps } from "./StudyWorkspace";
 
 const ignore = () => {};
 
-const kSampleProps: StudyWorkspaceProps = {
+/** A Study over a one-scene outline, with sound off and every callback doing nothing. */
+export const kSampleStudyProps: StudyWorkspaceProps = {
   sceneId: "sc_warm",
   sceneTitle: "Scene",
   wordCount: 0,
@@ -45,7 +46,7 @@ export function warmStudyCode(editor: ReactNode = null): void {
   document.body.append(host);
   const root = createRoot(host, { onUncaughtError: ignore, onCaughtError: ignore });
   try {
-    flushSync(() => root.render(<StudyWorkspace {...kSampleProps} editor={editor} />));
+    flushSync(() => root.render(<StudyWorkspace {...kSampleStudyProps} editor={editor} />));
     // Laid out once too, so that the room's styles are matched before its first real frame.
     void host.offsetHeight;
   } catch {
