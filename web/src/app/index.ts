@@ -13,3 +13,4 @@ export { openPath } from "./opener";
 export { joinExportPath, writeExportBinary } from "./exportWrite";
 export { fileProtocolAddress } from "./fileProtocol";
 export { mountRoot } from "./mount";
+export { afterNextFrame } from "./afterFrame";

@@ -1,6 +1,7 @@
 // The Study: the painted room scaled to the window, lit by day or night, with its top
 // bar and the writing view over the blurred room. A thin component over pure modules.
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { afterNextFrame } from "../app";
 import { kNightSoundscapeId, plateFor, soundRuleAction, visibleOverlays, type PlateVariant } from "./atmosphere";
 import { plateVariant } from "./plateVariant";
 import { RoomTemplateStage } from "./RoomTemplateStage";
@@ -106,14 +107,7 @@ export function StudyWorkspace(props: StudyWorkspaceProps) {
     // The rule's answer renders the room again and starts the player, which at an
     // opening held back the first frame of the room by tens of milliseconds; it comes
     // in the task after that frame instead.
-    let afterFrame: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      afterFrame = setTimeout(apply, 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(afterFrame);
-    };
+    return afterNextFrame(apply);
   }, [atmosphere]);
 
   const openWriting = () => {

@@ -4,6 +4,7 @@
 // the key. So the changes are reported after that frame, each in turn, and at once
 // when anything may want them sooner: the next key or pointer press, the editor's end,
 // or `takePendingEdits` (saving and the stores' changes call it).
+import { afterNextFrame } from "../../app";
 import { holdPendingEdit } from "../../document";
 
 /** A window that draws no frames (hidden) still reports this soon after a change. */
@@ -20,15 +21,13 @@ export interface ChangeReporter {
 
 export function changeReporter(report: () => void): ChangeReporter {
   let waiting = false;
-  let frame: number | undefined;
-  let afterFrame: ReturnType<typeof setTimeout> | undefined;
+  let cancelAfterFrame: (() => void) | undefined;
   let latest: ReturnType<typeof setTimeout> | undefined;
   const drop = () => {
     waiting = false;
-    if (frame !== undefined) cancelAnimationFrame(frame);
-    clearTimeout(afterFrame);
+    cancelAfterFrame?.();
     clearTimeout(latest);
-    frame = afterFrame = latest = undefined;
+    cancelAfterFrame = latest = undefined;
   };
   const now = () => {
     if (!waiting) return;
@@ -43,11 +42,7 @@ export function changeReporter(report: () => void): ChangeReporter {
     schedule() {
       if (waiting) return;
       waiting = true;
-      // The frame's callbacks run before it is drawn; a task queued from one runs after.
-      frame = requestAnimationFrame(() => {
-        frame = undefined;
-        afterFrame = setTimeout(now, 0);
-      });
+      cancelAfterFrame = afterNextFrame(now);
       latest = setTimeout(now, kLatestReportMs);
     },
     drop,
