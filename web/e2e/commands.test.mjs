@@ -1,6 +1,9 @@
 // The command interface as the page sees it: replies and rejections, the permission
 // check, the opener's scope, dialogs answered from the queue and the test controls.
 import assert from "node:assert/strict";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { describe, it } from "node:test";
 
 import { useBrowserFixture } from "./fixture.mjs";
@@ -47,6 +50,36 @@ describe("invoke", () => {
       { command: "plugin:window|minimize", args: { label: "main" } },
     ]);
     assert.deepEqual(await app.host.control("/test/state"), { fullscreen: true, closed: false });
+  });
+});
+
+describe("invokeEach", () => {
+  it("settles each call of a group in its place and order, failures included", async () => {
+    const root = await mkdtemp(path.join(tmpdir(), "vw-e2e-each-"));
+    try {
+      await writeFile(path.join(root, "notes.txt"), "chapter one");
+      const outcomes = await app.page.evaluate(
+        (root) =>
+          window.__VELLUMWICK__.invokeEach("read_project_file", [
+            { root, relativePath: "notes.txt" },
+            { root, relativePath: "missing.txt" },
+            {},
+            { root, relativePath: "notes.txt" },
+          ]),
+        root,
+      );
+      assert.deepEqual(
+        outcomes.map((outcome) => [outcome.ok, outcome.ok ? outcome.value : String(outcome.value).split(":")[0]]),
+        [
+          [true, "chapter one"],
+          [false, "Project file 'missing.txt' not found or unreadable"],
+          [false, "invalid args `root` for command `read_project_file`"],
+          [true, "chapter one"],
+        ],
+      );
+    } finally {
+      await rm(root, { recursive: true, force: true });
+    }
   });
 });
 

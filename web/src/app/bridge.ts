@@ -10,6 +10,12 @@ export interface VellumwickBridge {
   readonly transport: string;
   /** Resolves with the command's JSON result; rejects with the bare error value. */
   invoke(name: string, args?: InvokeArgs): Promise<unknown>;
+  /**
+   * Calls one of the program's own commands once with each argument object, in one
+   * message; resolves with each call's outcome in order (the result, or the bare
+   * error value) and never rejects.
+   */
+  invokeEach(name: string, argsList: ReadonlyArray<Record<string, unknown>>): Promise<BridgeOutcome[]>;
   /** The file protocol's address of an absolute file path. */
   fileAddress(path: string): string;
   /**
@@ -19,6 +25,9 @@ export interface VellumwickBridge {
    */
   setCloseHandler?(handler: CloseHandler | null): void;
 }
+
+/** One call's answer in `invokeEach`: its result, or its failure as the host gave it. */
+export type BridgeOutcome = { ok: boolean; value: unknown };
 
 /** Asked when the window is about to close: true lets it close, false keeps it open. */
 export type CloseHandler = () => Promise<boolean>;

@@ -1,7 +1,7 @@
 // The command layer's public door: everything other folders may use from app/.
-export type { CloseHandler, InvokeArgs, VellumwickBridge } from "./bridge";
+export type { BridgeOutcome, CloseHandler, InvokeArgs, VellumwickBridge } from "./bridge";
 export { errorText } from "./errorText";
-export { invoke } from "./invoke";
+export { invoke, invokeEach, type Settled } from "./invoke";
 export { showOpenDialog, showSaveDialog } from "./dialogs";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialogs";
 export { alert, confirm, prompt } from "./modals";

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { errorText, invoke } from "./index";
+import { errorText, invoke, invokeEach } from "./index";
 import { installFakeBridge, type FakeBridge } from "./testing";
 
 let fake: FakeBridge | undefined;
@@ -40,6 +40,30 @@ describe("invoke", () => {
 
   it("rejects with a clear text when the page runs without the host's bridge", async () => {
     await expect(invoke("read_project_file", {})).rejects.toBe("Command bridge is not available");
+  });
+});
+
+describe("invokeEach", () => {
+  it("calls the command once per argument object and settles each call in its place", async () => {
+    fake = installFakeBridge((_name, args) => {
+      const path = (args as { relativePath: string }).relativePath;
+      if (path === "b.json") throw new Error("Project file 'b.json' not found");
+      return `text of ${path}`;
+    });
+    const paths = ["a.json", "b.json", "c.json"];
+    await expect(invokeEach("read_project_file", paths.map((relativePath) => ({ root: "/p", relativePath })))).resolves.toEqual([
+      { ok: true, value: "text of a.json" },
+      { ok: false, error: "Project file 'b.json' not found" },
+      { ok: true, value: "text of c.json" },
+    ]);
+    expect(fake.calls.map((call) => call.args)).toEqual(paths.map((relativePath) => ({ root: "/p", relativePath })));
+  });
+
+  it("settles every call with the clear text when the page runs without the host's bridge", async () => {
+    await expect(invokeEach("read_project_file", [{}, {}])).resolves.toEqual([
+      { ok: false, error: "Command bridge is not available" },
+      { ok: false, error: "Command bridge is not available" },
+    ]);
   });
 });
 

@@ -18,3 +18,24 @@ export async function invoke<T = unknown>(name: string, args?: InvokeArgs): Prom
     throw errorText(failure);
   }
 }
+
+/** One call's outcome in `invokeEach`: its result, or the failure's text. */
+export type Settled<T> = { ok: true; value: T } | { ok: false; error: string };
+
+/**
+ * Calls the command `name` once with each of `argsList`, all in one message, which
+ * the host still checks, orders and answers call by call as if each came alone.
+ * Resolves with every call's outcome in order and never rejects: a long run of reads
+ * then costs the page one promise instead of one each.
+ */
+export async function invokeEach<T = unknown>(
+  name: string,
+  argsList: ReadonlyArray<Record<string, unknown>>,
+): Promise<Array<Settled<T>>> {
+  const bridge = findBridge();
+  if (bridge === null) return argsList.map(() => ({ ok: false, error: kNoBridge }));
+  const outcomes = await bridge.invokeEach(name, argsList);
+  return outcomes.map((outcome) =>
+    outcome.ok ? { ok: true, value: outcome.value as T } : { ok: false, error: errorText(outcome.value) },
+  );
+}

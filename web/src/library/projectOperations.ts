@@ -1,7 +1,7 @@
 // The ways from the library to an open project: open, create and locate. Each shows
 // its failure in the project store's banner and resolves; none rejects. Closing is the
 // writing session's end (workspace/session), which remembers the book here.
-import { alert, confirm, errorText, prompt } from "../app";
+import { afterNextFrame, alert, confirm, errorText, prompt } from "../app";
 import {
   chooseProjectFolder,
   createProjectOnDisk,
@@ -98,6 +98,9 @@ export function createProjectOperations(deps: ProjectOperationDeps = pageDeps) {
       if (!(await replaceAfterSaving(store, () => openInStore(opened)))) return false;
       if (loaded.challengeLoadWarning !== undefined) setError(loaded.challengeLoadWarning);
       if (loaded.recordNotices.length > 0) deps.showNotices(loaded.recordNotices);
+      // The shelf's record of the book is nowhere on the screen the book opens to, so
+      // it waits for that screen's first frame.
+      await new Promise<void>((resolve) => afterNextFrame(resolve));
       rememberProject(graph, path);
       return true;
     } catch (cause) {

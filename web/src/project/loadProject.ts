@@ -1,7 +1,7 @@
 // Opening a project: replay interrupted saves, then read the manifest, chapters,
 // scenes and optional records, and check the manuscript. Older layouts are read as
 // they are and handed to the migration.
-import { errorText } from "../app";
+import { errorText, type Settled } from "../app";
 import { kBookSettingsPath, kLayoutOverridesPath, kMarginaliaPath } from "../book";
 import { ChallengeLoadError, kChallengeCollectionPath, loadChallengeCollection, reconcileChallenges } from "../challenges";
 import { defaultWorldIndex, kWorldIndexPath, WorldIndex } from "../world";
@@ -72,14 +72,15 @@ async function replayJournals(commands: ProjectCommands, root: string): Promise<
 }
 
 /**
- * Reads started together. Calls made in one turn of the page's script cross to the
- * host as one message, so reads go in groups of this size, each in a turn of its own,
- * and the next group starts as one is handled. With four groups in flight, the page
- * handles a group while the host answers the next ones: a message takes longer to
- * reach the host and come back than the page takes to check one group.
+ * Reads started together. A group of reads goes to the host as one message, answered
+ * by one (the host runs the reads beside each other), and with four groups in flight
+ * the page checks one group while the host answers the next ones: a message takes
+ * longer to reach the host and come back than the page takes to check one group.
  */
 const kReadGroup = 128;
 const kGroupsInFlight = 4;
+
+type GroupRead = Promise<Array<Settled<string>>>;
 
 /**
  * A read started now and awaited later, or never when the opening stops first: it is
@@ -91,46 +92,39 @@ function startRead(commands: ProjectCommands, root: string, path: string): Promi
   return text;
 }
 
+/** The reads of the `group`th group of `paths`. */
+function startGroup(commands: ProjectCommands, root: string, paths: readonly string[], group: number): GroupRead {
+  return commands.readProjectFiles(root, paths.slice(group * kReadGroup, (group + 1) * kReadGroup));
+}
+
 /**
- * Reads the paths a group at a time (the host runs reads beside each other and
- * answers a group with one message), then hands each text to `handle` in order.
- * `started` holds the reads of the first paths when they were started already.
- * Rejects with the first failure in path order, whether the read's or the handler's,
- * as reading one file after another would; no further group starts after a failure.
+ * Reads the paths a group at a time, keeping `kGroupsInFlight` groups in flight, and
+ * hands each text to `handle` in order. `started` holds the first groups' reads when
+ * they were started already. Rejects with the first failure in path order, whether
+ * the read's or the handler's, as reading one file after another would; no further
+ * group starts after a failure.
  */
 async function readEach<T>(
   commands: ProjectCommands,
   root: string,
-  paths: string[],
+  paths: readonly string[],
   handle: (text: string, index: number) => T,
-  started: ReadonlyArray<Promise<string>> = [],
+  started: readonly GroupRead[] = [],
 ): Promise<T[]> {
-  const texts: Array<Promise<string>> = [...started];
-  const startThrough = (end: number) => {
-    for (let index = texts.length; index < Math.min(end, paths.length); index++) {
-      texts.push(startRead(commands, root, paths[index]!));
-    }
-  };
-  for (let group = 1; group <= kGroupsInFlight; group++) {
-    startThrough(group * kReadGroup);
-    await null; // the group leaves as its own message
-  }
+  const groups = [...started];
+  const groupCount = Math.ceil(paths.length / kReadGroup);
   const results: T[] = [];
-  for (let index = 0; index < paths.length; index++) {
-    if (index > 0 && index % kReadGroup === 0) startThrough(index + kGroupsInFlight * kReadGroup);
-    results.push(await settleRead(texts[index]!, index, handle));
+  for (let group = 0; group < groupCount; group++) {
+    while (groups.length < Math.min(group + kGroupsInFlight, groupCount)) {
+      groups.push(startGroup(commands, root, paths, groups.length));
+    }
+    const reads = await groups[group]!;
+    for (const read of reads) {
+      if (!read.ok) throw failure(read.error);
+      results.push(handle(read.value, results.length));
+    }
   }
   return results;
-}
-
-async function settleRead<T>(text: Promise<string>, index: number, handle: (text: string, index: number) => T): Promise<T> {
-  let value: string;
-  try {
-    value = await text;
-  } catch (cause) {
-    throw failure(cause);
-  }
-  return handle(value, index);
 }
 
 /**
@@ -156,18 +150,15 @@ function withEarlyReads(commands: ProjectCommands, root: string, paths: readonly
  * The first groups of scene reads, started while the chapters are still read: a group
  * leaves as soon as the chapters handled so far list enough scenes, so that the first
  * scenes cross while the last chapters are checked, instead of after them. `started`
- * holds the reads of the first scenes in reading order (the loose ones, then each
+ * holds the first groups of the scenes in reading order (the loose ones, then each
  * chapter's), as far as they were started.
  */
 function earlySceneReads(commands: ProjectCommands, root: string, looseSceneOrder: readonly string[]) {
-  const started: Array<Promise<string>> = [];
-  const listed: string[] = [...looseSceneOrder];
-  const limit = kGroupsInFlight * kReadGroup;
+  const started: GroupRead[] = [];
+  const listed: string[] = looseSceneOrder.map(scenePath);
   const startFull = () => {
-    while (listed.length - started.length >= kReadGroup && started.length < limit) {
-      for (const id of listed.slice(started.length, started.length + kReadGroup)) {
-        started.push(startRead(commands, root, scenePath(id)));
-      }
+    while (listed.length >= (started.length + 1) * kReadGroup && started.length < kGroupsInFlight) {
+      started.push(startGroup(commands, root, listed, started.length));
     }
   };
   startFull();
@@ -175,8 +166,8 @@ function earlySceneReads(commands: ProjectCommands, root: string, looseSceneOrde
     started,
     /** The next chapter's scenes, in chapter order. */
     list(sceneOrder: readonly string[]) {
-      if (listed.length >= limit) return;
-      listed.push(...sceneOrder);
+      if (started.length >= kGroupsInFlight) return;
+      for (const id of sceneOrder) listed.push(scenePath(id));
       startFull();
     },
   };

@@ -51,6 +51,13 @@ function memoryCommands(files: ReadonlyMap<string, string>): ProjectCommands {
       // Rejected with the native side's own text, as a real read of a missing file is.
       return text === undefined ? Promise.reject(missingFileText(path)) : Promise.resolve(text);
     },
+    readProjectFiles: (_root, paths) =>
+      Promise.resolve(
+        paths.map((path) => {
+          const text = files.get(path);
+          return text === undefined ? { ok: false as const, error: missingFileText(path) } : { ok: true as const, value: text };
+        }),
+      ),
     recoverProjectTransactions: () => Promise.resolve({ replayed: 0, setAside: [], blocked: [] }),
     writeProjectFile: refuse,
     listProjectFiles: refuse,

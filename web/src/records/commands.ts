@@ -1,7 +1,7 @@
 // Typed wrappers of the native project storage commands. They add no text of their
 // own: a failure rejects with the command's text, which the caller shows after the
 // name of its operation.
-import { invoke } from "../app";
+import { invoke, invokeEach, type Settled } from "../app";
 
 /** One file of a journaled write. */
 export interface ProjectRecordWrite {
@@ -12,6 +12,14 @@ export interface ProjectRecordWrite {
 /** The file's whole text. Rejects with "Project file '…' not found or unreadable: …". */
 export function readProjectFile(root: string, relativePath: string): Promise<string> {
   return invoke<string>("read_project_file", { root, relativePath });
+}
+
+/** Each file's whole text or its read's failure, in order, read together in one message. */
+export function readProjectFiles(root: string, relativePaths: readonly string[]): Promise<Array<Settled<string>>> {
+  return invokeEach<string>(
+    "read_project_file",
+    relativePaths.map((relativePath) => ({ root, relativePath })),
+  );
 }
 
 /** Replaces the file with `contents` as a whole, creating missing folders. */

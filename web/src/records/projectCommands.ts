@@ -6,12 +6,16 @@ import {
   listProjectFiles,
   prepareMigration,
   readProjectFile,
+  readProjectFiles,
   recoverProjectTransactions,
   writeProjectFile,
 } from "./commands";
+import type { Settled } from "../app";
 
 export interface ProjectCommands {
   readProjectFile(root: string, relativePath: string): Promise<string>;
+  /** Each file's text or its read's failure text, in order; never rejects. */
+  readProjectFiles(root: string, relativePaths: readonly string[]): Promise<Array<Settled<string>>>;
   writeProjectFile(root: string, relativePath: string, contents: string): Promise<unknown>;
   listProjectFiles(root: string): Promise<string[]>;
   recoverProjectTransactions(root: string): Promise<unknown>;
@@ -29,6 +33,7 @@ export function missingFileText(relativePath: string): string {
 /** The native commands themselves. */
 export const nativeProjectCommands: ProjectCommands = {
   readProjectFile,
+  readProjectFiles,
   writeProjectFile,
   listProjectFiles,
   recoverProjectTransactions,

@@ -4,6 +4,9 @@
 //   { transport: "http", token: "...", fileBase: "..." } the loopback test host
 // invoke(name, args) resolves with the command's JSON result and rejects with the
 // bare error value (a string), never an Error object.
+// invokeEach(name, argsList) calls one of the program's own commands once for each
+// argument object, together, and resolves with {ok, value} for each call in order,
+// value being its result or its bare error value; it never rejects.
 // setCloseHandler(handler) installs the page's answer to the window manager's close
 // request: handler() => Promise<boolean>, true to close now, false to stay open;
 // null removes it. Without a handler, or when it throws, the window closes.
@@ -93,6 +96,30 @@
     );
   }
 
+  // The answer of a call made through invokeEach: {ok, value}, value being the result
+  // or the failure.
+  const outcome = (reply) =>
+    reply && reply.ok ? { ok: true, value: reply.value } : { ok: false, value: reply ? reply.value : "Command bridge gave no reply" };
+
+  // One message of its own for the calls, after whatever was collected before it: a
+  // long run of reads then costs one promise instead of one each on the page's side.
+  function eachViaWebkit(name, argsList) {
+    sendCollected();
+    const messages = argsList.map((args) => ({ name, payload: args === undefined ? {} : args }));
+    const failed = (value) => messages.map(() => ({ ok: false, value }));
+    if (!webkitHandler()) return Promise.resolve(failed("Command bridge is not available"));
+    let sent;
+    try {
+      sent = webkitHandler().postMessage(JSON.stringify({ batch: messages }));
+    } catch (failure) {
+      return Promise.resolve(failed(failure));
+    }
+    return sent.then((text) => {
+      const replies = typeof text === "string" ? batchReplies(text, messages.length) : undefined;
+      return replies ? replies.map(outcome) : failed("Command bridge gave no reply");
+    }, failed);
+  }
+
   function viaWebkit(name, args) {
     if (!webkitHandler()) return Promise.reject("Command bridge is not available");
     const bytes = isBytes(args);
@@ -131,7 +158,11 @@
     throw value;
   }
 
+  const eachViaHttp = (name, argsList) =>
+    Promise.all(argsList.map((args) => viaHttp(name, args).then((value) => ({ ok: true, value }), (value) => ({ ok: false, value }))));
+
   const invoke = settings.transport === "http" ? viaHttp : viaWebkit;
+  const invokeEach = settings.transport === "http" ? eachViaHttp : eachViaWebkit;
   if (settings.transport !== "http" && webkitHandler()) {
     // The window's first message pays tens of milliseconds for setting up its reply
     // channel; an empty batch sent now pays it before the writer's first action would.
@@ -228,6 +259,7 @@
     value: Object.freeze({
       transport: settings.transport || "webkit",
       invoke,
+      invokeEach,
       // The address under which the file protocol serves an absolute path.
       fileAddress: (path) => fileBase + encodeURIComponent(path),
       setCloseHandler: (handler) => {

@@ -29,6 +29,18 @@ export function installFakeBridge(answer: FakeAnswer = () => null): FakeBridge {
       calls.push({ name, args });
       return answer(name, args);
     },
+    invokeEach: async (name, argsList) => {
+      const outcomes = [];
+      for (const args of argsList) {
+        calls.push({ name, args });
+        try {
+          outcomes.push({ ok: true, value: await answer(name, args) });
+        } catch (value) {
+          outcomes.push({ ok: false, value });
+        }
+      }
+      return outcomes;
+    },
     fileAddress: (path) => "fake-file://" + encodeURIComponent(path),
   };
   Object.defineProperty(window, "__VELLUMWICK__", { value: bridge, configurable: true, writable: false });

@@ -1,5 +1,6 @@
 // A stand-in for the native project commands in unit tests: files in a map, every
 // call recorded, and failures that a test can arrange per command or per path.
+import { errorText } from "../../app";
 import { missingFileText, type ProjectCommands } from "..";
 
 const kLayoutPath = "layouts/layout-overrides.json";
@@ -40,6 +41,16 @@ export function fakeProjectCommands(initial: Record<string, string> = {}): FakeP
       const text = files.get(relativePath);
       if (text === undefined) throw missingFileText(relativePath);
       return text;
+    },
+    readProjectFiles(root, relativePaths) {
+      return Promise.all(
+        relativePaths.map((relativePath) =>
+          fake.readProjectFile(root, relativePath).then(
+            (value) => ({ ok: true as const, value }),
+            (cause: unknown) => ({ ok: false as const, error: errorText(cause) }),
+          ),
+        ),
+      );
     },
     async writeProjectFile(root, relativePath, contents) {
       await enter("write_project_file", { root, relativePath, contents }, relativePath);
