@@ -73,12 +73,13 @@ async function replayJournals(commands: ProjectCommands, root: string): Promise<
 
 /**
  * Reads started together. A group of reads goes to the host as one message, answered
- * by one (the host runs the reads beside each other), and with four groups in flight
+ * by one (the host runs the reads beside each other), and with eight groups in flight
  * the page checks one group while the host answers the next ones: a message takes
  * longer to reach the host and come back than the page takes to check one group.
+ * Eight opened a long novel faster than four; sixteen no faster than eight.
  */
 const kReadGroup = 128;
-const kGroupsInFlight = 4;
+const kGroupsInFlight = 8;
 
 type GroupRead = Promise<Array<Settled<string>>>;
 

@@ -210,19 +210,19 @@ describe("opening a current project", () => {
   });
 
   it("reports the first failing scene in order and starts no reads far past it", async () => {
-    const ids = Array.from({ length: 800 }, (_, i) => `sc_${i}`);
+    const ids = Array.from({ length: 1600 }, (_, i) => `sc_${i}`);
     const commands = await currentProject((graph) => ids.forEach((id) => addScene(graph, id, "ch_001")));
     commands.files.set("manuscript/scenes/scene-sc_5.json", "{ torn");
     commands.files.delete("manuscript/scenes/scene-sc_9.json");
     await expect(loadProject(root, commands)).rejects.toThrow(SyntaxError);
     const read = commands.calls.map((call) => call.args.relativePath);
-    expect(read).not.toContain("manuscript/scenes/scene-sc_799.json");
+    expect(read).not.toContain("manuscript/scenes/scene-sc_1599.json");
   });
 
   it("reads the first chapters' scenes before the last chapters, and opens every scene in order", async () => {
     // More chapters than the reads kept in flight: the scenes' first group leaves once
     // enough chapters have been checked, not after the last one.
-    const chapterIds = Array.from({ length: 600 }, (_, i) => `ch_${i}`);
+    const chapterIds = Array.from({ length: 1200 }, (_, i) => `ch_${i}`);
     const commands = await currentProject((graph) => {
       for (const id of chapterIds) {
         graph.chapters.set(id, newChapter(id, id, [`sc_of_${id}`], at));
@@ -233,7 +233,7 @@ describe("opening a current project", () => {
     const { graph } = await loadProject(root, commands);
     expect([...graph.scenes.keys()]).toEqual(["sc_001", ...chapterIds.map((id) => `sc_of_${id}`)]);
     const read = commands.calls.map((call) => call.args.relativePath);
-    expect(read.indexOf(scenePath("sc_of_ch_0"))).toBeLessThan(read.indexOf(chapterPath("ch_599")));
+    expect(read.indexOf(scenePath("sc_of_ch_0"))).toBeLessThan(read.indexOf(chapterPath("ch_1199")));
     expect(read.filter((path) => path === scenePath("sc_of_ch_0"))).toHaveLength(1);
   });
 

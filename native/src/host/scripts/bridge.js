@@ -137,7 +137,35 @@
     });
   }
 
+  // The browser refuses part of a thousand requests in flight at once ("Failed to
+  // fetch"), so the calls beyond this many wait their turn, in the order they were made.
+  const kHttpInFlight = 64;
+  let httpInFlight = 0;
+  const httpWaiting = [];
+  function httpTurn() {
+    if (httpInFlight < kHttpInFlight) {
+      httpInFlight++;
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => httpWaiting.push(resolve));
+  }
+  // A finished call hands its place straight to the oldest waiting one.
+  function httpDone() {
+    const next = httpWaiting.shift();
+    if (next) next();
+    else httpInFlight--;
+  }
+
   async function viaHttp(name, args) {
+    await httpTurn();
+    try {
+      return await httpCall(name, args);
+    } finally {
+      httpDone();
+    }
+  }
+
+  async function httpCall(name, args) {
     const bytes = isBytes(args);
     const response = await fetch("/ipc/" + encodeURIComponent(name), {
       method: "POST",
