@@ -3,6 +3,7 @@
 // that on the writer's time. One opening of a sample project held in memory, while the
 // library is idle, pays it before the writer opens a book. It reads nothing from disk
 // and writes nothing anywhere.
+import type { Settled } from "../app";
 import { countSceneWords, documentJsonLength, type RichTextNode } from "../document";
 import { missingFileText, toProjectJson, type ProjectCommands } from "../records";
 import { newChapter } from "./chapter";
@@ -45,19 +46,17 @@ function sampleFiles(): Map<string, string> {
 /** Commands over `files` alone: a file not among them is missing, and nothing can be written. */
 function memoryCommands(files: ReadonlyMap<string, string>): ProjectCommands {
   const refuse = () => Promise.reject(new Error("the warm-up project is read-only"));
+  // A missing file fails with the native side's own text, as a real read of one does.
+  const read = (path: string): Settled<string> => {
+    const text = files.get(path);
+    return text === undefined ? { ok: false, error: missingFileText(path) } : { ok: true, value: text };
+  };
   return {
     readProjectFile: (_root, path) => {
-      const text = files.get(path);
-      // Rejected with the native side's own text, as a real read of a missing file is.
-      return text === undefined ? Promise.reject(missingFileText(path)) : Promise.resolve(text);
+      const outcome = read(path);
+      return outcome.ok ? Promise.resolve(outcome.value) : Promise.reject(outcome.error);
     },
-    readProjectFiles: (_root, paths) =>
-      Promise.resolve(
-        paths.map((path) => {
-          const text = files.get(path);
-          return text === undefined ? { ok: false as const, error: missingFileText(path) } : { ok: true as const, value: text };
-        }),
-      ),
+    readProjectFiles: (_root, paths) => Promise.resolve(paths.map(read)),
     recoverProjectTransactions: () => Promise.resolve({ replayed: 0, setAside: [], blocked: [] }),
     writeProjectFile: refuse,
     listProjectFiles: refuse,

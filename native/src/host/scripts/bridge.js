@@ -18,9 +18,10 @@
   const webkitHandler = () =>
     (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vellumwick) || null;
 
+  const kNoReply = "Command bridge gave no reply";
   const settle = (reply) => {
     if (reply && reply.ok) return reply.value;
-    throw reply ? reply.value : "Command bridge gave no reply";
+    throw reply ? reply.value : kNoReply;
   };
 
   // The program's own commands called in one turn of the page's script go to the
@@ -72,26 +73,31 @@
     return at === text.length ? replies : undefined;
   }
 
+  // Posts the messages as one batch, which crosses as text both ways: one string is
+  // copied whole, where a tree of values is walked value by value on each side.
+  // Resolves with their replies in order (see batchReplies); throws when a message
+  // cannot be sent.
+  function postBatch(messages) {
+    return webkitHandler()
+      .postMessage(JSON.stringify({ batch: messages }))
+      .then((text) => (typeof text === "string" ? batchReplies(text, messages.length) : undefined));
+  }
+
   function sendCollected() {
     const calls = collected;
     collected = null;
     if (calls === null) return;
     const alone = (call) => post(call.message).then((reply) => answer(call, reply), call.reject);
     if (calls.length === 1) return alone(calls[0]);
-    // The batch crosses as text both ways: one string is copied whole, where a tree of
-    // values is walked value by value on each side.
     let sent;
     try {
-      sent = webkitHandler().postMessage(JSON.stringify({ batch: calls.map((call) => call.message) }));
+      sent = postBatch(calls.map((call) => call.message));
     } catch {
       // One call's arguments cannot be sent: each goes alone, so only that one fails.
       return calls.forEach(alone);
     }
     sent.then(
-      (text) => {
-        const replies = typeof text === "string" ? batchReplies(text, calls.length) : undefined;
-        calls.forEach((call, index) => answer(call, replies && replies[index]));
-      },
+      (replies) => calls.forEach((call, index) => answer(call, replies && replies[index])),
       (failure) => calls.forEach((call) => call.reject(failure)),
     );
   }
@@ -99,7 +105,7 @@
   // The answer of a call made through invokeEach: {ok, value}, value being the result
   // or the failure.
   const outcome = (reply) =>
-    reply && reply.ok ? { ok: true, value: reply.value } : { ok: false, value: reply ? reply.value : "Command bridge gave no reply" };
+    reply && reply.ok ? { ok: true, value: reply.value } : { ok: false, value: reply ? reply.value : kNoReply };
 
   // One message of its own for the calls, after whatever was collected before it: a
   // long run of reads then costs one promise instead of one each on the page's side.
@@ -110,14 +116,11 @@
     if (!webkitHandler()) return Promise.resolve(failed("Command bridge is not available"));
     let sent;
     try {
-      sent = webkitHandler().postMessage(JSON.stringify({ batch: messages }));
+      sent = postBatch(messages);
     } catch (failure) {
       return Promise.resolve(failed(failure));
     }
-    return sent.then((text) => {
-      const replies = typeof text === "string" ? batchReplies(text, messages.length) : undefined;
-      return replies ? replies.map(outcome) : failed("Command bridge gave no reply");
-    }, failed);
+    return sent.then((replies) => (replies ? replies.map(outcome) : failed(kNoReply)), failed);
   }
 
   function viaWebkit(name, args) {
